@@ -1,0 +1,6 @@
+#include "engine/VoiceSendProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VoiceSendProcessor();
+}

@@ -1,0 +1,42 @@
+# The plug-in: juce_add_plugin makes the static library CorvantineAudioSend
+# (all of the program's own code plus the JUCE modules) and the VST3 module
+# target CorvantineAudioSend_VST3 that wraps it. The tests link the same
+# static library.
+juce_add_plugin (CorvantineAudioSend
+    PRODUCT_NAME "Corvantine Audio Send"
+    COMPANY_NAME "Quellbrook"
+    PLUGIN_MANUFACTURER_CODE Qbrk
+    PLUGIN_CODE Cvnq
+    VERSION 0.9.96
+    FORMATS VST3
+    VST3_CATEGORIES Fx
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+file (GLOB CORVANTINE_SOURCES CONFIGURE_DEPENDS
+      "${PROJECT_SOURCE_DIR}/engine/*.cpp"
+      "${PROJECT_SOURCE_DIR}/preferences/*.cpp"
+      "${PROJECT_SOURCE_DIR}/editor/*.cpp")
+
+target_sources (CorvantineAudioSend PRIVATE
+    "${PROJECT_SOURCE_DIR}/PluginEntry.cpp"
+    ${CORVANTINE_SOURCES})
+
+target_include_directories (CorvantineAudioSend PUBLIC "${PROJECT_SOURCE_DIR}")
+
+target_compile_definitions (CorvantineAudioSend PUBLIC ${CORVANTINE_JUCE_DEFINITIONS})
+
+target_link_libraries (CorvantineAudioSend
+    PRIVATE
+        juce::juce_audio_processors
+        juce::juce_gui_extra
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
+
+if (NOT WIN32)
+    target_link_libraries (CorvantineAudioSend PRIVATE rt)
+endif()

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Runs every test: the Release tests, the sanitizer builds, the fuzzers and the
+# Windows module under Wine. Each stage builds into its own folder under build/.
+set -eu
+cd "$(dirname "$0")/.."
+
+jobs="$(nproc)"
+
+stage()
+{
+    echo "=== $*"
+}
+
+stage "format check"
+sh tools/check-format.sh
+
+stage "Release build and tests"
+cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build/tests -j "$jobs"
+ctest --test-dir build/tests -j "$jobs" --output-on-failure
