@@ -40,3 +40,5 @@ target_link_libraries (CorvantineAudioSend
 if (NOT WIN32)
     target_link_libraries (CorvantineAudioSend PRIVATE rt)
 endif()
+
+include (Resources)

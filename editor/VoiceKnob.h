@@ -9,7 +9,7 @@
 class VoiceKnob : public juce::Slider
 {
 public:
-    explicit VoiceKnob (const juce::String& label);
+    explicit VoiceKnob (const juce::String& labelText);
     ~VoiceKnob() override;
 
     void mouseEnter (const juce::MouseEvent&) override;
@@ -41,9 +41,9 @@ public:
 
 private:
     juce::Colour arcColour() const;
-    juce::String hoverText() const;
+    juce::String hoverText();
     void paintDial (juce::Graphics&, const Geometry&, bool hover, float dimming) const;
-    void paintCaption (juce::Graphics&, const Geometry&, bool hover) const;
+    void paintCaption (juce::Graphics&, const Geometry&, bool hover);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoiceKnob)
 };
