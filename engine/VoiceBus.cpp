@@ -1,0 +1,176 @@
+#include "engine/VoiceBus.h"
+
+#include <cstring>
+#include <thread>
+
+namespace
+{
+constexpr int lastBus = 7;
+constexpr uint32_t ringMask = (uint32_t) voiceBusRingLength - 1;
+
+static_assert ((voiceBusRingLength & (voiceBusRingLength - 1)) == 0, "the ring position is a mask");
+
+// Odd, so that it is never the 0 that marks a section nobody has written.
+uint64_t drawSenderId()
+{
+    return (uint64_t) juce::Random::getSystemRandom().nextInt64() | 1u;
+}
+} // namespace
+
+VoiceBus::VoiceBus()
+    : senderId (drawSenderId())
+{
+}
+
+VoiceBus::~VoiceBus()
+{
+    close();
+}
+
+juce::String VoiceBus::getSectionName (int bus)
+{
+    const auto letter = (char) ('A' + juce::jlimit (0, lastBus, bus));
+    return juce::String ("CorvantineVoiceBus_") + letter;
+}
+
+bool VoiceBus::open (int bus)
+{
+    const std::lock_guard<std::mutex> lock (connectionLock);
+    return openLocked (bus);
+}
+
+void VoiceBus::close()
+{
+    const std::lock_guard<std::mutex> lock (connectionLock);
+    closeLocked();
+}
+
+bool VoiceBus::openLocked (int bus)
+{
+    closeLocked();
+    versionMismatch.store (false, std::memory_order_release);
+
+    bool existed = false;
+
+    if (! mapping.createOrOpen (getSectionName (bus), voiceBusSize, existed))
+        return false;
+
+    auto* header = static_cast<VoiceBusHeader*> (mapping.map());
+
+    if (header == nullptr)
+    {
+        mapping.close();
+        return false;
+    }
+
+    section.store (header, std::memory_order_relaxed);
+    const auto magic = header->magic.load();
+
+    if (! existed || magic == 0)
+    {
+        initialiseSection();
+    }
+    else if (magic != voiceBusMagic)
+    {
+        versionMismatch.store (true, std::memory_order_release);
+        lastActivitySum = -1;
+        lastActivityMs = 0.0;
+    }
+
+    view.store (header, std::memory_order_seq_cst);
+    openBus.store (bus, std::memory_order_relaxed);
+    return true;
+}
+
+void VoiceBus::closeLocked()
+{
+    retireView();
+
+    if (auto* header = section.exchange (nullptr, std::memory_order_relaxed))
+        mapping.unmap (header);
+
+    mapping.close();
+    openBus.store (-1, std::memory_order_relaxed);
+}
+
+void VoiceBus::retireView() noexcept
+{
+    view.store (nullptr, std::memory_order_seq_cst);
+
+    while (blocksInFlight.load (std::memory_order_seq_cst) != 0)
+        std::this_thread::yield();
+}
+
+void VoiceBus::initialiseSection()
+{
+    auto* header = section.load (std::memory_order_relaxed);
+
+    if (header == nullptr)
+        return;
+
+    const bool wasPublished = view.load (std::memory_order_relaxed) != nullptr;
+    retireView();
+
+    std::memset (static_cast<void*> (header), 0, voiceBusSize);
+    header->magic.exchange (voiceBusMagic, std::memory_order_seq_cst);
+
+    if (wasPublished)
+        view.store (header, std::memory_order_seq_cst);
+}
+
+void VoiceBus::writeBlock (const float* samples, int numSamples, double sampleRate) noexcept
+{
+    blocksInFlight.fetch_add (1, std::memory_order_seq_cst);
+
+    if (auto* header = view.load (std::memory_order_seq_cst))
+    {
+        if (numSamples > 0 && ! versionMismatch.load (std::memory_order_acquire))
+        {
+            const auto lastWriter = header->writerId.load (std::memory_order_relaxed);
+
+            if (lastWriter != 0 && lastWriter != senderId)
+                conflictCount.fetch_add (1, std::memory_order_relaxed);
+
+            header->writerId.store (senderId, std::memory_order_relaxed);
+            header->sampleRate.store (sampleRate, std::memory_order_relaxed);
+            header->blockCounter.fetch_add (1, std::memory_order_relaxed);
+            appendToRing (*header, samples, numSamples);
+        }
+    }
+
+    blocksInFlight.fetch_sub (1, std::memory_order_release);
+}
+
+void VoiceBus::appendToRing (VoiceBusHeader& header, const float* samples, int numSamples) noexcept
+{
+    const auto start = header.writeIndex.load (std::memory_order_relaxed);
+
+    // Copied in runs up to the ring's end, so each sample lands at its running
+    // count's position; a block longer than the ring overwrites its own start.
+    const auto count = (uint32_t) numSamples;
+
+    for (uint32_t i = 0; i < count;)
+    {
+        const auto position = (start + i) & ringMask;
+        const auto run = juce::jmin (count - i, (uint32_t) voiceBusRingLength - position);
+        std::memcpy (header.ring + position, samples + i, run * sizeof (float));
+        i += run;
+    }
+
+    header.writeIndex.store (start + count, std::memory_order_release);
+}
+
+bool VoiceBus::isMapped() const noexcept
+{
+    return section.load (std::memory_order_relaxed) != nullptr;
+}
+
+uint64_t VoiceBus::getSenderId() const noexcept
+{
+    return senderId;
+}
+
+int VoiceBus::getOpenBus() const noexcept
+{
+    return openBus.load (std::memory_order_relaxed);
+}

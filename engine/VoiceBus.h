@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/SharedSection.h"
+#include "engine/VoiceBusHeader.h"
+
+#include <atomic>
+#include <mutex>
+
+// One processor's connection to one voice bus: the mapped section, this
+// sender's identity and the counters that the editor's status line reads.
+//
+// Hand-over between the audio thread and the others: open, close and the
+// re-initialisation of a mapped section run on non-audio threads and take
+// connectionLock among themselves; writeBlock never waits for them. Instead,
+// each block announces itself in blocksInFlight before it loads view, and a
+// non-audio thread that wants to unmap or rewrite the section first swaps view
+// to nullptr and then waits until no block is in flight. Both sides use
+// sequentially consistent operations, so in their single total order either
+// the block's load of view comes after the swap (it finds nullptr and skips),
+// or its announcement comes before the wait's load (the waiter sees it and
+// waits until the block's release decrement, after which every write of the
+// block happens-before the unmap). A block that starts after open returns
+// loads the newly published view.
+class VoiceBus
+{
+public:
+    VoiceBus();
+    ~VoiceBus();
+
+    // Connects to bus 0..7 (other numbers are clamped), creating and
+    // initialising the section when it does not exist. Non-audio threads only.
+    bool open (int bus);
+    void close();
+
+    // Appends one block to the ring with the header protocol. Audio thread:
+    // allocates nothing, locks nothing, makes no system call.
+    void writeBlock (const float* samples, int numSamples, double sampleRate) noexcept;
+
+    // Lays the mapped section out afresh: all bytes zero, then the magic by an
+    // atomic exchange. Only from inside open() or withSection(); blocks are kept
+    // out of the section while it is rewritten.
+    void initialiseSection();
+
+    bool isMapped() const noexcept;
+    uint64_t getSenderId() const noexcept;
+    int getOpenBus() const noexcept;
+
+    // Runs fn (VoiceBusHeader* header), header being nullptr when no section
+    // is mapped, while no other non-audio thread can open, close or replace the
+    // mapping.
+    template <typename Function>
+    void withSection (Function&& fn)
+    {
+        const std::lock_guard<std::mutex> lock (connectionLock);
+        fn (section.load (std::memory_order_relaxed));
+    }
+
+    static juce::String getSectionName (int bus);
+
+    std::atomic<int32_t> conflictCount { 0 };
+    std::atomic<bool> versionMismatch { false };
+    int64_t lastActivitySum = -1;
+    double lastActivityMs = 0.0;
+
+private:
+    void closeLocked();
+    bool openLocked (int bus);
+    void retireView() noexcept;
+    static void appendToRing (VoiceBusHeader& header, const float* samples, int numSamples) noexcept;
+
+    std::mutex connectionLock;
+    SharedSection mapping;
+    std::atomic<VoiceBusHeader*> section { nullptr }; // what the non-audio side has mapped
+    std::atomic<VoiceBusHeader*> view { nullptr }; // what blocks may write through
+    std::atomic<int> blocksInFlight { 0 };
+    std::atomic<int> openBus { -1 };
+    const uint64_t senderId;
+
+    JUCE_DECLARE_NON_COPYABLE (VoiceBus)
+};
