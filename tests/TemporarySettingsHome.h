@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+
+// The process-wide settings are read from, and may be written to, the user's
+// application-data folder, which JUCE finds below $HOME on Linux. Tests point
+// $HOME at a fresh temporary folder before anything creates the settings, so
+// that the real settings file is never read or rewritten. Only the first call
+// in a process changes anything; the folder is removed when the process ends.
+inline const juce::File& useTemporarySettingsHome()
+{
+    struct Home
+    {
+        Home()
+        {
+            folder.createDirectory();
+            setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        }
+
+        ~Home() { folder.deleteRecursively(); }
+
+        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                      .getNonexistentChildFile ("corvantine-home", {});
+    };
+
+    static const Home home;
+    return home.folder;
+}
