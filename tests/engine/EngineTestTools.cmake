@@ -1,0 +1,12 @@
+# The second process of the voice bus tests: another sender on a bus, which
+# either closes normally or holds the bus until the test kills it.
+add_executable (VoiceBusPeer "${CMAKE_CURRENT_LIST_DIR}/peer/VoiceBusPeer.cpp")
+target_include_directories (VoiceBusPeer PRIVATE
+    $<TARGET_PROPERTY:CorvantineAudioSend,INCLUDE_DIRECTORIES>
+    "${CMAKE_CURRENT_LIST_DIR}")
+target_compile_definitions (VoiceBusPeer PRIVATE
+    $<TARGET_PROPERTY:CorvantineAudioSend,COMPILE_DEFINITIONS>)
+target_link_libraries (VoiceBusPeer PRIVATE CorvantineAudioSend)
+
+target_compile_definitions (EngineTests PRIVATE VOICE_BUS_PEER_PATH="$<TARGET_FILE:VoiceBusPeer>")
+add_dependencies (EngineTests VoiceBusPeer)
