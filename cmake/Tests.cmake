@@ -1,4 +1,7 @@
-find_package (GTest REQUIRED)
+# A cross build brings its own GoogleTest (cmake/Windows.cmake).
+if (NOT TARGET GTest::gtest)
+    find_package (GTest REQUIRED)
+endif()
 include (GoogleTest)
 
 # Everything a test needs to compile against the program's headers and link

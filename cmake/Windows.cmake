@@ -1,0 +1,52 @@
+# What the 64-bit Windows module needs beyond the shared target settings when
+# it is cross-built with MinGW-w64 (cmake/MinGW.cmake).
+
+# The module and every test executable carry their own copies of libgcc,
+# libstdc++ and winpthread, so they load on a Windows machine that has no
+# MinGW runtime DLLs. zlib comes from libz-mingw-w64-dev, linked statically
+# for the same reason.
+target_link_options (CorvantineAudioSend INTERFACE -static)
+target_link_libraries (CorvantineAudioSend PRIVATE z)
+
+# Hosts load the Release module as it is; its symbols would only double its size.
+target_link_options (CorvantineAudioSend_VST3 PRIVATE $<$<CONFIG:Release>:-s>)
+
+# Debian's JUCE is packaged without its bundled libpng and libjpeg, and JUCE's
+# image loaders then include the system libraries' headers, of which MinGW
+# has none. Stand-ins that fail every PNG and JPEG operation are copied into
+# the build folder, where only this target looks for them.
+set (CORVANTINE_CODEC_STUBS_DIR "${PROJECT_BINARY_DIR}/image-codec-stubs")
+
+foreach (stub png.h pngconf.h jpeglib.h ImageCodecStubs.cpp)
+    configure_file ("${CMAKE_CURRENT_LIST_DIR}/windows/${stub}" "${CORVANTINE_CODEC_STUBS_DIR}/${stub}" COPYONLY)
+endforeach()
+
+target_include_directories (CorvantineAudioSend PRIVATE "${CORVANTINE_CODEC_STUBS_DIR}")
+target_sources (CorvantineAudioSend PRIVATE "${CORVANTINE_CODEC_STUBS_DIR}/ImageCodecStubs.cpp")
+
+# The version resource: juceaide writes JUCE's standard one from the target's
+# company, product and version settings (U.S. English, code page 1252), and
+# windres compiles it into the module.
+get_target_property (CORVANTINE_JUCE_LIBRARY_CODE CorvantineAudioSend JUCE_GENERATED_SOURCES_DIRECTORY)
+set (CORVANTINE_VERSION_RC "${CORVANTINE_JUCE_LIBRARY_CODE}/resources.rc")
+
+add_custom_command (OUTPUT "${CORVANTINE_VERSION_RC}"
+    COMMAND juce::juceaide rcfile "$<TARGET_PROPERTY:CorvantineAudioSend,JUCE_INFO_FILE>" "${CORVANTINE_VERSION_RC}"
+    VERBATIM)
+
+target_sources (CorvantineAudioSend_VST3 PRIVATE "${CORVANTINE_VERSION_RC}")
+
+# Debian ships GoogleTest as source; the cross build compiles it for Windows
+# (it defines GTest::gtest itself).
+if (CORVANTINE_BUILD_TESTS)
+    set (BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set (INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory (/usr/src/googletest "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+
+    # The preferences and the editor reach the platform only through JUCE and
+    # are tested on Linux; here the engine, whose section layer is Windows code.
+    set (CORVANTINE_TEST_AREAS engine)
+
+    # Test executables run under Wine, in a prefix of this build folder's own.
+    set (CMAKE_CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tools/wine-run.sh;${PROJECT_BINARY_DIR}/wineprefix")
+endif()
