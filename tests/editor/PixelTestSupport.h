@@ -1,0 +1,93 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+// Helpers for tests that paint into an image with the software renderer and
+// read back the pixels whose colour the geometry fixes.
+
+inline juce::Image makeCanvas (int width, int height)
+{
+    return juce::Image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), true, juce::SoftwareImageType());
+}
+
+// `top` painted with full coverage over `under`, as source-over compositing
+// gives it.
+inline juce::Colour blendedOver (juce::Colour top, juce::Colour under)
+{
+    const auto a = top.getFloatAlpha();
+    const auto underWeight = under.getFloatAlpha() * (1.0f - a);
+    const auto alpha = a + underWeight;
+
+    if (alpha <= 0.0f)
+        return juce::Colours::transparentBlack;
+
+    const auto mix = [&] (juce::uint8 t, juce::uint8 u)
+    { return (juce::uint8) std::lround ((t * a + u * underWeight) / alpha); };
+
+    return juce::Colour::fromRGBA (mix (top.getRed(), under.getRed()),
+                                   mix (top.getGreen(), under.getGreen()),
+                                   mix (top.getBlue(), under.getBlue()),
+                                   (juce::uint8) std::lround (255.0f * alpha));
+}
+
+inline testing::AssertionResult coloursNear (juce::Colour actual, juce::Colour expected, int tolerance = 2)
+{
+    const auto near = [tolerance] (int x, int y)
+    { return std::abs (x - y) <= tolerance; };
+
+    // The colour of a (nearly) transparent pixel carries no information.
+    const auto bothTransparent = actual.getAlpha() <= tolerance && expected.getAlpha() <= tolerance;
+
+    if (bothTransparent)
+        return testing::AssertionSuccess();
+
+    if (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
+        && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
+        return testing::AssertionSuccess();
+
+    return testing::AssertionFailure() << "colour " << actual.toDisplayString (true) << " is not within "
+                                       << tolerance << " of " << expected.toDisplayString (true);
+}
+
+// What text (or anything else) left in an area of a canvas painted on
+// transparent black: the bounds of every touched pixel, and how many pixels of
+// at least half coverage do or don't carry the expected colour.
+struct Ink
+{
+    juce::Rectangle<int> bounds;
+    int solidPixels = 0;
+    int offColourPixels = 0;
+};
+
+inline Ink findInk (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    Ink ink;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto pixel = image.getPixelAt (x, y);
+
+            if (pixel.getAlpha() == 0)
+                continue;
+
+            const juce::Rectangle<int> here (x, y, 1, 1);
+            ink.bounds = ink.bounds.isEmpty() ? here : ink.bounds.getUnion (here);
+
+            if (pixel.getAlpha() >= 128)
+            {
+                ++ink.solidPixels;
+
+                if (! coloursNear (pixel.withAlpha (colour.getAlpha()), colour, 4))
+                    ++ink.offColourPixels;
+            }
+        }
+    }
+
+    return ink;
+}
