@@ -1,0 +1,15 @@
+# The first-use tests run this probe in a process of its own for each case, so
+# that the process-wide settings record starts unmade every time.
+if (NOT TARGET PreferencesTests)
+    return()
+endif()
+
+add_executable (SettingsFirstUseProbe "${CMAKE_CURRENT_LIST_DIR}/probe/SettingsFirstUseProbe.cpp")
+target_include_directories (SettingsFirstUseProbe PRIVATE
+    $<TARGET_PROPERTY:CorvantineAudioSend,INCLUDE_DIRECTORIES>)
+target_compile_definitions (SettingsFirstUseProbe PRIVATE
+    $<TARGET_PROPERTY:CorvantineAudioSend,COMPILE_DEFINITIONS>)
+target_link_libraries (SettingsFirstUseProbe PRIVATE CorvantineAudioSend)
+
+target_compile_definitions (PreferencesTests PRIVATE SETTINGS_FIRST_USE_PROBE_PATH="$<TARGET_FILE:SettingsFirstUseProbe>")
+add_dependencies (PreferencesTests SettingsFirstUseProbe)
