@@ -18,3 +18,8 @@ stage "Release build and tests"
 cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/tests -j "$jobs"
 ctest --test-dir build/tests -j "$jobs" --output-on-failure
+
+stage "Windows module cross-built with MinGW-w64, tests under Wine"
+cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/MinGW.cmake"
+cmake --build build/windows -j "$jobs"
+ctest --test-dir build/windows -j "$jobs" --output-on-failure
