@@ -158,23 +158,14 @@ TEST_F (FxLnFTest, ButtonTextIsLightWhenOnAndGreyWhenOff)
 {
     ASSERT_EQ (getInterfaceScalePercent (getSharedSettings()), 100);
 
-    juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText (makeUiFont (9.5f, SharedSettings {}), "SENDING", 0.0f, 0.0f);
-    juce::Path outline;
-    glyphs.createPath (outline);
-    const auto expected = outline.getBounds();
-
     for (const auto on : { true, false })
     {
         SCOPED_TRACE (on ? "on" : "off");
         const auto ink = findInk (paintButtonText (on), { 0, 0, 90, 24 }, on ? lightText : greyText);
 
-        ASSERT_GT (ink.solidPixels, 10);
-        EXPECT_EQ (ink.offColourPixels, 0);
+        EXPECT_TRUE (inkMatchesText (ink, makeUiFont (9.5f, SharedSettings {}), "SENDING"));
         EXPECT_NEAR (ink.bounds.toFloat().getCentreX(), 45.0f, 1.5f);
         EXPECT_NEAR (ink.bounds.toFloat().getCentreY(), 12.0f, 1.5f);
-        EXPECT_NEAR ((float) ink.bounds.getWidth(), expected.getWidth(), 1.5f);
-        EXPECT_NEAR ((float) ink.bounds.getHeight(), expected.getHeight(), 1.5f);
     }
 }
 

@@ -91,3 +91,29 @@ inline Ink findInk (const juce::Image& image, juce::Rectangle<int> area, juce::C
 
     return ink;
 }
+
+// The bounds of the outlines of `text` set in `font`: what rendering it may
+// touch, give or take a pixel of anti-aliasing on each side.
+inline juce::Rectangle<float> textOutlineBounds (const juce::Font& font, const juce::String& text)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, text, 0.0f, 0.0f);
+    juce::Path outline;
+    glyphs.createPath (outline);
+    return outline.getBounds();
+}
+
+// The ink of `text` in `font`: all of one colour and the size of its outlines.
+inline testing::AssertionResult inkMatchesText (const Ink& ink, const juce::Font& font, const juce::String& text)
+{
+    const auto expected = textOutlineBounds (font, text);
+
+    if (ink.solidPixels == 0 || ink.offColourPixels != 0)
+        return testing::AssertionFailure() << ink.solidPixels << " solid pixels, " << ink.offColourPixels << " of another colour";
+
+    if (std::abs ((float) ink.bounds.getWidth() - expected.getWidth()) > 1.5f
+        || std::abs ((float) ink.bounds.getHeight() - expected.getHeight()) > 1.5f)
+        return testing::AssertionFailure() << "ink " << ink.bounds.toString() << " for outlines " << expected.toString();
+
+    return testing::AssertionSuccess();
+}

@@ -346,20 +346,10 @@ TEST_F (VoiceKnobTest, CaptionShowsTheLabelCentredInTheStripBelowTheDial)
     const auto image = paintAt (0.0);
     const auto ink = findInk (image, { 0, 36, 52, 14 }, captionColour);
 
-    ASSERT_GT (ink.solidPixels, 10);
-    EXPECT_EQ (ink.offColourPixels, 0);
     EXPECT_NEAR (ink.bounds.toFloat().getCentreX(), 26.0f, 1.5f);
     EXPECT_NEAR (ink.bounds.toFloat().getCentreY(), 43.0f, 1.5f);
 
-    // The outline of "SEND" in the 9-pixel UI font, rendered with up to a
-    // pixel of anti-aliasing on each side.
-    juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText (makeUiFont (9.0f, SharedSettings {}), "SEND", 0.0f, 0.0f);
-    juce::Path outline;
-    glyphs.createPath (outline);
-    const auto expected = outline.getBounds();
-    EXPECT_NEAR ((float) ink.bounds.getWidth(), expected.getWidth(), 1.5f);
-    EXPECT_NEAR ((float) ink.bounds.getHeight(), expected.getHeight(), 1.5f);
+    EXPECT_TRUE (inkMatchesText (ink, makeUiFont (9.0f, SharedSettings {}), "SEND"));
 }
 
 TEST_F (VoiceKnobTest, CaptionGrowsWithTheKnob)
@@ -432,4 +422,26 @@ TEST_F (VoiceKnobTest, DoubleClickResetsSynchronouslyWhenEnabled)
         EXPECT_EQ (knob.getValue(), c.after);
         EXPECT_EQ (changes, c.changes);
     }
+}
+
+// The settings are read once per process, so the caption at another interface
+// scale is checked in a fresh copy of this test program.
+TEST_F (VoiceKnobTest, CaptionKeepsASevenPixelFloorAtDoubleInterfaceScale)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    EXPECT_EXIT (
+        {
+            const auto folder = useTemporarySettingsHome().getChildFile (".config/Corvantine");
+            folder.createDirectory();
+            folder.getChildFile ("settings.json").replaceWithText (R"({"sessionId":"a","uiScale":200})");
+
+            // max (7, 9 / 2) is 7, which makeUiFont doubles to 14 pixels.
+            SharedSettings doubled;
+            doubled.uiScale = 200;
+            const auto ink = findInk (paintAt (0.0), { 0, 36, 52, 14 }, captionColour);
+            std::_Exit (inkMatchesText (ink, makeUiFont (7.0f, doubled), "SEND") ? 0 : 1);
+        },
+        testing::ExitedWithCode (0),
+        "");
 }
