@@ -42,3 +42,5 @@ if (NOT WIN32)
 endif()
 
 include (Resources)
+
+include (Vst3Factory)

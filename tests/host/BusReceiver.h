@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Reads a voice bus from outside the plug-in, as the receiving application
+// does on Linux: it joins the section only if it exists, under the section
+// protocol's lock and with a shared lock of its own, and leaves it by the
+// same rules, so the section's lifetime is what it is in a real session.
+// Fields are read at their offsets in the section, not through the
+// plug-in's own header type, so that the layout itself is under test.
+class BusReceiver
+{
+public:
+    explicit BusReceiver (int bus);
+    ~BusReceiver();
+
+    bool isOpen() const noexcept { return section != nullptr; }
+
+    uint32_t magic() const;
+    uint32_t writeIndex() const;
+    double sampleRate() const;
+    uint64_t blockCounter() const;
+    uint64_t writerId() const;
+
+    // count samples from ring position (start & 0x7FFF) on, wrapping.
+    std::vector<float> readRing (uint32_t start, int count) const;
+
+    static constexpr size_t sectionSize = 131192;
+
+private:
+    template <typename Value>
+    Value load (size_t offset) const;
+
+    const std::string path;
+    int descriptor = -1;
+    unsigned char* section = nullptr;
+
+    BusReceiver (const BusReceiver&) = delete;
+    BusReceiver& operator= (const BusReceiver&) = delete;
+};

@@ -1,0 +1,40 @@
+# Tests that see the plug-in from outside, as a host does: they load the built
+# VST3 module itself. The module takes no configuration, so its instances use
+# the real voice bus names; these tests therefore run alone (RUN_SERIAL).
+set (CORVANTINE_VST3_BINARY_DEFINITION "CORVANTINE_VST3_BINARY=\"$<TARGET_FILE:CorvantineAudioSend_VST3>\"")
+
+# The raw factory check: dlopen and the SDK's interface declarations only.
+add_executable (FactoryTests "${CMAKE_CURRENT_LIST_DIR}/FactoryTest.cpp")
+target_include_directories (FactoryTests PRIVATE "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
+target_compile_definitions (FactoryTests PRIVATE ${CORVANTINE_VST3_BINARY_DEFINITION})
+target_link_libraries (FactoryTests PRIVATE GTest::gtest_main ${CMAKE_DL_LIBS})
+add_dependencies (FactoryTests CorvantineAudioSend_VST3)
+gtest_discover_tests (FactoryTests DISCOVERY_MODE PRE_TEST PROPERTIES RUN_SERIAL TRUE LABELS host)
+
+# A host built on JUCE's own VST3 hosting, with its own copy of the JUCE
+# modules; it links nothing of the plug-in.
+find_package (X11 REQUIRED)
+
+juce_add_console_app (HostTests PRODUCT_NAME "Corvantine Host Tests")
+target_sources (HostTests PRIVATE
+    "${CMAKE_CURRENT_LIST_DIR}/HostMain.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/BusReceiver.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/HostedPlugin.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/HostedState.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/HostedSendTest.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/HostedStateTest.cpp")
+target_compile_definitions (HostTests PRIVATE
+    ${CORVANTINE_JUCE_DEFINITIONS}
+    ${CORVANTINE_VST3_BINARY_DEFINITION}
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_AU=0
+    JUCE_PLUGINHOST_LADSPA=0
+    JUCE_PLUGINHOST_LV2=0
+    JUCE_MODAL_LOOPS_PERMITTED=1)
+target_link_libraries (HostTests PRIVATE
+    juce::juce_audio_processors
+    juce::juce_recommended_config_flags
+    GTest::gtest
+    X11::X11)
+add_dependencies (HostTests CorvantineAudioSend_VST3)
+gtest_discover_tests (HostTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE LABELS host)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// What a host saves for a VST3 plug-in through JUCE's hosting: an XML block
+// whose "IComponent" and "IEditController" children hold the two objects'
+// own states in base64. The component's state is the plug-in's own block
+// (JUCE's XML block: magic, length L, L bytes of text, a zero byte) followed
+// by the record that JUCE's VST3 wrapper appends.
+namespace HostedState
+{
+juce::MemoryBlock componentState (const juce::MemoryBlock& hostState);
+juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& component);
+
+juce::MemoryBlock pluginBlock (const juce::MemoryBlock& component);
+juce::MemoryBlock wrapperRecord (const juce::MemoryBlock& component);
+
+// A plug-in block holding the given XML element, as the plug-in writes one.
+juce::MemoryBlock makePluginBlock (const juce::XmlElement& element);
+} // namespace HostedState
