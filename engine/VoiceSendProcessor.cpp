@@ -1,6 +1,6 @@
 #include "engine/VoiceSendProcessor.h"
 
-#include "engine/PlaceholderEditor.h"
+#include "editor/VoiceSendEditor.h"
 
 namespace
 {
@@ -34,7 +34,7 @@ VoiceSendProcessor::~VoiceSendProcessor() = default;
 
 juce::AudioProcessorEditor* VoiceSendProcessor::createEditor()
 {
-    return new PlaceholderEditor (*this);
+    return new VoiceSendEditor (*this);
 }
 
 bool VoiceSendProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -1,0 +1,323 @@
+#include "editor/VoiceSendEditor.h"
+
+#include "preferences/ThemeTable.h"
+#include "preferences/ThemedFrame.h"
+#include "preferences/UiFont.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int lastBus = 7;
+constexpr int editorWidth = 320;
+constexpr int editorHeight = 190;
+constexpr int timerIntervalMs = 50;
+
+// The reader counts as alive while its heartbeat changed on this tick or one
+// of the two before it.
+constexpr int staleTickLimit = 3;
+
+// A foreign-version bus is left alone until its reader and writers have been
+// quiet for this long, so that a running session of the other version is
+// never overwritten.
+constexpr double takeoverIdleMs = 2000.0;
+
+const juce::Colour backgroundColour { 0xFF0A0A10 };
+const juce::Colour greyText { 0xFF555568 };
+const juce::Colour readoutColour { 0xFFCBD5E1 };
+const juce::Colour meterBoxColour { 0xFF07070C };
+const juce::Colour meterOutlineColour { 0xFF252530 };
+const juce::Colour alarmColour { 0xFFEF4444 };
+const juce::Colour goodColour { 0xFF22C55E };
+const juce::Colour warningColour { 0xFFEAB308 };
+
+constexpr float silenceDb = -100.0f;
+constexpr float meterFloorDb = -60.0f;
+constexpr float litAlpha = 0.85f;
+constexpr float unlitAlpha = 0.16f;
+
+struct MeterSegment
+{
+    float fromDb, toDb;
+    juce::uint32 colour;
+};
+
+constexpr MeterSegment meterSegments[] = {
+    { -60.0f, -18.0f, 0xFF334155 },
+    { -18.0f, -6.0f, 0xFF22C55E },
+    { -6.0f, -3.0f, 0xFFEAB308 },
+    { -3.0f, 0.0f, 0xFFEF4444 },
+};
+
+float levelInDecibels (float peak)
+{
+    return peak > 0.00001f ? juce::jmax (silenceDb, 20.0f * std::log10 (peak)) : silenceDb;
+}
+
+// The header may hold any bit pattern another process left there: a NaN shows
+// as 0 and anything beyond the int range stops at its ends.
+int wholeHertz (double sampleRate)
+{
+    if (std::isnan (sampleRate))
+        return 0;
+
+    return (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), sampleRate);
+}
+} // namespace
+
+VoiceSendEditor::VoiceSendEditor (VoiceSendProcessor& owner)
+    : juce::AudioProcessorEditor (owner)
+    , sendProcessor (owner)
+{
+    setLookAndFeel (&lnf);
+
+    for (int bus = 0; bus <= lastBus; ++bus)
+        busBox.addItem (juce::String ("Bus ") + (char) ('A' + bus), bus + 1);
+
+    busBox.setSelectedId (sendProcessor.selectedBus.load (std::memory_order_relaxed) + 1, juce::dontSendNotification);
+    busBox.onChange = [this]
+    { selectBusFromBox(); };
+    addAndMakeVisible (busBox);
+
+    sendButton.setButtonText ("SENDING");
+    sendButton.setClickingTogglesState (true);
+    sendButton.setToggleState (sendProcessor.enabled.load(), juce::dontSendNotification);
+    sendButton.onClick = [this]
+    { sendProcessor.enabled.store (sendButton.getToggleState()); };
+    addAndMakeVisible (sendButton);
+
+    gainKnob.setRange (-12.0, 24.0, 0.5);
+    gainKnob.setValue (sendProcessor.gainDb.load(), juce::dontSendNotification);
+    gainKnob.setTextValueSuffix (" dB");
+    gainKnob.resetValue = 0.0;
+    gainKnob.resetOnDoubleClick = true;
+    gainKnob.setTooltip ("Trim on the SENT copy only - your track is untouched.\n"
+                         "Raise it if the receiving Corvantine reads too quiet.");
+    gainKnob.onValueChange = [this]
+    { sendProcessor.gainDb.store ((float) gainKnob.getValue()); };
+    addAndMakeVisible (gainKnob);
+
+    setSize (editorWidth, editorHeight);
+    startTimer (timerIntervalMs);
+}
+
+VoiceSendEditor::~VoiceSendEditor()
+{
+    // The children fall back to the default look-and-feel while lnf still
+    // exists, so none of them is ever left pointing at a destroyed one.
+    setLookAndFeel (nullptr);
+}
+
+void VoiceSendEditor::selectBusFromBox()
+{
+    // An id of 0 (nothing selected) gives bus A, like every other bus number
+    // outside the range.
+    sendProcessor.selectBus (juce::jlimit (0, lastBus, busBox.getSelectedId() - 1));
+}
+
+//==============================================================================
+void VoiceSendEditor::resized()
+{
+    auto area = getLocalBounds().reduced (20);
+    area.removeFromTop (30);
+
+    auto controlRow = area.removeFromTop (24);
+    busBox.setBounds (controlRow.removeFromLeft (104));
+    controlRow.removeFromLeft (8);
+    sendButton.setBounds (controlRow.removeFromLeft (84));
+
+    area.removeFromTop (12);
+
+    auto meterRow = area.removeFromTop (50);
+    gainKnob.setBounds (meterRow.removeFromLeft (52));
+    meterRow.removeFromLeft (12);
+    dbLabelBounds = meterRow.removeFromRight (52);
+    meterRow.removeFromRight (6);
+
+    constexpr int meterHeight = 12;
+    meterBounds = juce::Rectangle<int> (meterRow.getX(),
+                                        meterRow.getY() + (meterRow.getHeight() - meterHeight) / 2,
+                                        meterRow.getWidth(),
+                                        meterHeight)
+                      .toFloat();
+}
+
+void VoiceSendEditor::paint (juce::Graphics& g)
+{
+    const auto width = getWidth();
+    const auto height = getHeight();
+    const auto contentWidth = juce::jmax (0, width - 40);
+    const auto contentHeight = juce::jmax (0, height - 40);
+
+    g.fillAll (backgroundColour);
+
+    juce::Rectangle<float> panel (10.0f, 10.0f, (float) juce::jmax (0, width - 20), (float) juce::jmax (0, height - 20));
+    drawThemedFrame (g, panel, false, false, juce::Colour());
+
+    const juce::Rectangle<int> titleRow (20, 20, contentWidth, juce::jmin (22, contentHeight));
+    g.setFont (makeUiFont (13.0f));
+    g.setColour (getCurrentAccent());
+    g.drawText ("Corvantine Audio Send", titleRow, juce::Justification::centredLeft, true);
+
+    g.setFont (makeUiFont (9.0f));
+    g.setColour (greyText);
+    g.drawText ("VOICE SEND", titleRow, juce::Justification::centredRight, true);
+
+    const auto db = levelInDecibels (sendProcessor.peakLevel.load (std::memory_order_relaxed));
+    paintMeter (g, db);
+    paintReadout (g, db);
+
+    const auto statusHeight = juce::jmin (20, contentHeight);
+    g.setFont (makeUiFont (10.0f));
+    g.setColour (statusColour);
+    g.drawText (statusText,
+                juce::Rectangle<int> (20, 20 + contentHeight - statusHeight, contentWidth, statusHeight),
+                juce::Justification::centredLeft,
+                true);
+}
+
+void VoiceSendEditor::paintMeter (juce::Graphics& g, float db) const
+{
+    const juce::Rectangle<float> box (meterBounds.getX() + 0.5f,
+                                      meterBounds.getY() + 0.5f,
+                                      juce::jmax (0.0f, meterBounds.getWidth() - 1.0f),
+                                      juce::jmax (0.0f, meterBounds.getHeight() - 1.0f));
+    g.setColour (meterBoxColour);
+    g.fillRoundedRectangle (box, 2.0f);
+    g.setColour (meterOutlineColour);
+    g.drawRoundedRectangle (box, 2.0f, 0.8f);
+
+    const juce::Rectangle<float> bar (meterBounds.getX() + 2.0f,
+                                      meterBounds.getY() + 2.5f,
+                                      juce::jmax (0.0f, meterBounds.getWidth() - 4.0f),
+                                      juce::jmax (0.0f, meterBounds.getHeight() - 5.0f));
+
+    const auto positionOf = [bar] (float level)
+    { return bar.getX() + bar.getWidth() * juce::jlimit (0.0f, 1.0f, (level - meterFloorDb) / -meterFloorDb); };
+
+    // A lit segment stops at the level, leaving the box colour behind it; an
+    // unlit one is drawn whole, dimmed, so the scale stays visible.
+    for (const auto& segment : meterSegments)
+    {
+        const auto lit = db >= segment.fromDb;
+        const auto left = positionOf (segment.fromDb);
+        const auto right = lit ? juce::jmin (positionOf (segment.toDb), positionOf (db)) : positionOf (segment.toDb);
+
+        if (right > left)
+        {
+            g.setColour (juce::Colour (segment.colour).withAlpha (lit ? litAlpha : unlitAlpha));
+            g.fillRect (juce::Rectangle<float> (left, bar.getY(), right - left, bar.getHeight()));
+        }
+    }
+}
+
+void VoiceSendEditor::paintReadout (juce::Graphics& g, float db) const
+{
+    const auto audible = db > -99.0f;
+
+    g.setFont (makeUiFont (9.5f));
+    g.setColour (audible ? readoutColour : greyText);
+    g.drawText (audible ? juce::String (juce::roundToInt (db)) + " dB" : juce::String ("--"),
+                dbLabelBounds.toFloat(),
+                juce::Justification::centredRight,
+                true);
+}
+
+//==============================================================================
+void VoiceSendEditor::timerCallback()
+{
+    // A state load may reopen the bus from the host's thread at any moment;
+    // holding the section for the whole tick keeps the header mapped while it
+    // is read and keeps a reopen from meeting a takeover half-way.
+    sendProcessor.voiceBus.withSection ([this] (VoiceBusHeader* header)
+                                        { updateStatus (header); });
+    repaint();
+}
+
+void VoiceSendEditor::updateStatus (VoiceBusHeader* header)
+{
+    const auto alive = watchHeartbeat (header);
+    const auto conflicted = watchConflicts();
+
+    // The flag is only ever set while a section is mapped.
+    const auto foreign = header != nullptr && sendProcessor.voiceBus.versionMismatch.load (std::memory_order_acquire);
+
+    const auto status = foreign && ! takeOverWhenIdle (*header)
+                            ? Status { "Corvantine / FX version mismatch - update BOTH plugins", alarmColour }
+                            : chooseStatus (alive, conflicted, header);
+
+    statusText = status.text;
+    statusColour = status.colour;
+}
+
+bool VoiceSendEditor::watchHeartbeat (const VoiceBusHeader* header)
+{
+    const auto heartbeat = header != nullptr ? header->readerHeartbeat.load (std::memory_order_relaxed) : uint64_t { 0 };
+
+    if (heartbeat != lastReaderHeartbeat)
+    {
+        lastReaderHeartbeat = heartbeat;
+        staleTicks = 0;
+        return true;
+    }
+
+    // Only "fewer than the limit" matters, so counting stops there.
+    staleTicks = juce::jmin (staleTicks + 1, staleTickLimit);
+    return staleTicks < staleTickLimit;
+}
+
+bool VoiceSendEditor::watchConflicts()
+{
+    const auto count = sendProcessor.voiceBus.conflictCount.load();
+    const auto changed = count != lastConflictCount;
+    lastConflictCount = count;
+    return changed;
+}
+
+bool VoiceSendEditor::takeOverWhenIdle (VoiceBusHeader& header)
+{
+    auto& bus = sendProcessor.voiceBus;
+
+    // Wrapping addition: only whether the sum moves matters.
+    const auto activity = header.readerHeartbeat.load (std::memory_order_relaxed)
+                          + header.blockCounter.load (std::memory_order_relaxed);
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+
+    if ((int64_t) activity != bus.lastActivitySum)
+    {
+        bus.lastActivitySum = (int64_t) activity;
+        bus.lastActivityMs = now;
+        return false;
+    }
+
+    if (now - bus.lastActivityMs < takeoverIdleMs)
+        return false;
+
+    // Blocks see the flag clear only after the section is laid out afresh.
+    bus.initialiseSection();
+    bus.versionMismatch.store (false, std::memory_order_release);
+    return true;
+}
+
+VoiceSendEditor::Status VoiceSendEditor::chooseStatus (bool alive, bool conflicted, const VoiceBusHeader* header) const
+{
+    if (! sendProcessor.enabled.load())
+        return { "Send paused", greyText };
+
+    if (conflicted)
+        return { "Another Corvantine Audio Send is sending on bus " + busLetter() + " - pick different buses", alarmColour };
+
+    if (alive)
+    {
+        const auto sampleRate = header != nullptr ? header->sampleRate.load (std::memory_order_relaxed) : 0.0;
+        return { "Connected  -  " + juce::String (wholeHertz (sampleRate)) + " Hz", goodColour };
+    }
+
+    return { "No Corvantine on bus " + busLetter(), warningColour };
+}
+
+juce::String VoiceSendEditor::busLetter() const
+{
+    const auto bus = juce::jlimit (0, lastBus, sendProcessor.selectedBus.load (std::memory_order_relaxed));
+    return juce::String::charToString ((juce::juce_wchar) ('A' + bus));
+}

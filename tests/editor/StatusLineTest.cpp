@@ -1,0 +1,349 @@
+#include "VoiceSendEditorFixture.h"
+
+#include "preferences/UiFont.h"
+
+#include <thread>
+
+namespace
+{
+const juce::String foreignText = "Corvantine / FX version mismatch - update BOTH plugins";
+const juce::Colour grey { 0xFF555568 }, red { 0xFFEF4444 }, green { 0xFF22C55E }, yellow { 0xFFEAB308 };
+constexpr uint32_t otherVersionMagic = 0x53564231;
+
+juce::String conflictText (char letter)
+{
+    return juce::String ("Another Corvantine Audio Send is sending on bus ") + letter + " - pick different buses";
+}
+
+juce::String noReceiverText (char letter)
+{
+    return juce::String ("No Corvantine on bus ") + letter;
+}
+} // namespace
+
+// The editor's processor on bus A, prepared at 48 kHz, with a second
+// connection to the same section that plays the receiving application or
+// another sender. The tests drive the timer's ticks themselves.
+class StatusLineTest : public EditorFixture
+{
+protected:
+    StatusLineTest()
+    {
+        processor.prepareToPlay (48000.0, 512);
+        other.open (0);
+    }
+
+    void tick() { editor->timerCallback(); }
+
+    void expectStatus (const juce::String& text, juce::Colour colour)
+    {
+        EXPECT_EQ (inspect().statusText(), text);
+        EXPECT_EQ (inspect().statusColour(), colour);
+    }
+
+    void sendBlock()
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        buffer.clear();
+        buffer.setSample (0, 10, 0.5f);
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    }
+
+    template <typename Function>
+    void onSection (Function&& fn)
+    {
+        other.withSection ([&] (VoiceBusHeader* header)
+                           { fn (*header); });
+    }
+
+    void beat()
+    {
+        onSection ([] (VoiceBusHeader& h)
+                   { h.readerHeartbeat.fetch_add (1); });
+    }
+
+    uint64_t blockCounter()
+    {
+        uint64_t count = 0;
+        onSection ([&] (VoiceBusHeader& h)
+                   { count = h.blockCounter.load(); });
+        return count;
+    }
+
+    // Reopens the processor's bus on a section that another version laid out,
+    // with some activity of that version already counted in it.
+    void makeBusForeign()
+    {
+        onSection ([] (VoiceBusHeader& h)
+                   {
+            h.magic.store (otherVersionMagic);
+            h.readerHeartbeat.store (7);
+            h.blockCounter.store (100); });
+
+        processor.voiceBus.open (0);
+        ASSERT_TRUE (processor.voiceBus.versionMismatch.load());
+    }
+
+    // As if the activity watch had last seen a change `ms` milliseconds ago.
+    void ageActivityWatch (double ms)
+    {
+        auto& bus = processor.voiceBus;
+        bus.withSection ([&] (VoiceBusHeader*)
+                         { bus.lastActivityMs = juce::Time::getMillisecondCounterHiRes() - ms; });
+    }
+
+    VoiceBus other;
+};
+
+//==============================================================================
+TEST_F (StatusLineTest, ShowsStartingUntilTheFirstTick)
+{
+    expectStatus ("Starting...", grey);
+}
+
+TEST_F (StatusLineTest, ShowsTheSampleRateWhileTheReceiverBeats)
+{
+    sendBlock();
+
+    for (int i = 0; i < 6; ++i)
+    {
+        beat();
+        tick();
+        expectStatus ("Connected  -  48000 Hz", green);
+    }
+}
+
+TEST_F (StatusLineTest, ReceiverCountsAsGoneAfterThreeUnchangedTicks)
+{
+    struct Case
+    {
+        const char* name;
+        uint64_t heartbeatAtOpening;
+        bool mapped;
+        int connectedTicks;
+    };
+
+    // The first tick compares with 0, so a stale non-zero heartbeat looks
+    // alive once more.
+    const Case cases[] = {
+        { "stale heartbeat", 41, true, 3 },
+        { "heartbeat 0", 0, true, 2 },
+        { "no section", 0, false, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        onSection ([&] (VoiceBusHeader& h)
+                   { h.readerHeartbeat.store (c.heartbeatAtOpening); });
+
+        if (! c.mapped)
+            processor.voiceBus.close();
+
+        reopenEditor();
+
+        for (int i = 0; i < c.connectedTicks; ++i)
+        {
+            tick();
+            expectStatus ("Connected  -  0 Hz", green);
+        }
+
+        for (int i = 0; i < 4; ++i)
+        {
+            tick();
+            expectStatus (noReceiverText ('A'), yellow);
+        }
+
+        processor.voiceBus.open (0);
+        beat();
+        tick();
+        expectStatus ("Connected  -  0 Hz", green);
+    }
+}
+
+TEST_F (StatusLineTest, NamesTheSelectedBus)
+{
+    processor.selectBus (3);
+
+    for (int i = 0; i < 3; ++i)
+        tick();
+
+    expectStatus (noReceiverText ('D'), yellow);
+}
+
+TEST_F (StatusLineTest, PausedOutranksConflictsAndTheReceiver)
+{
+    processor.enabled.store (false);
+    processor.voiceBus.conflictCount.store (5);
+
+    beat();
+    tick();
+    expectStatus ("Send paused", grey);
+}
+
+TEST_F (StatusLineTest, ShowsAConflictWhileAnotherSenderWritesTheBus)
+{
+    const float samples[16] = {};
+
+    for (int i = 0; i < 3; ++i)
+    {
+        other.writeBlock (samples, 16, 44100.0);
+        sendBlock();
+        beat();
+        tick();
+        expectStatus (conflictText ('A'), red);
+    }
+
+    // The other sender stopped: one tick without a new conflict.
+    sendBlock();
+    beat();
+    tick();
+    expectStatus ("Connected  -  48000 Hz", green);
+}
+
+TEST_F (StatusLineTest, ConflictsCountedBeforeTheEditorOpenedShowOnTheFirstTick)
+{
+    processor.voiceBus.conflictCount.store (2);
+    reopenEditor();
+
+    tick();
+    expectStatus (conflictText ('A'), red);
+
+    tick();
+    expectStatus ("Connected  -  0 Hz", green);
+}
+
+//==============================================================================
+TEST_F (StatusLineTest, ForeignVersionOutranksEverythingAndBlocksSending)
+{
+    makeBusForeign();
+    processor.enabled.store (false);
+    processor.voiceBus.conflictCount.store (3);
+
+    tick();
+    expectStatus (foreignText, red);
+
+    processor.enabled.store (true);
+    sendBlock();
+    tick();
+    expectStatus (foreignText, red);
+    EXPECT_EQ (blockCounter(), 100u);
+}
+
+TEST_F (StatusLineTest, TakesOverAfterTwoIdleSecondsAndSendsAgain)
+{
+    makeBusForeign();
+
+    tick();
+    expectStatus (foreignText, red);
+
+    // Long enough for the stale heartbeat to count as gone, not yet idle.
+    for (int i = 0; i < 3; ++i)
+    {
+        ageActivityWatch (1900.0);
+        tick();
+        expectStatus (foreignText, red);
+    }
+
+    ASSERT_TRUE (processor.voiceBus.versionMismatch.load());
+
+    ageActivityWatch (2001.0);
+    tick();
+
+    // The section is laid out afresh in this version's format; this tick's
+    // status comes from the heartbeat read before, which had gone stale.
+    EXPECT_FALSE (processor.voiceBus.versionMismatch.load());
+    expectStatus (noReceiverText ('A'), yellow);
+
+    onSection ([] (VoiceBusHeader& h)
+               {
+        EXPECT_EQ (h.magic.load(), voiceBusMagic);
+        EXPECT_EQ (h.readerHeartbeat.load(), 0u);
+        EXPECT_EQ (h.blockCounter.load(), 0u);
+        EXPECT_EQ (h.writerId.load(), 0u); });
+
+    sendBlock();
+    EXPECT_EQ (blockCounter(), 1u);
+
+    // The zeroed heartbeat differs from the stale one seen before.
+    for (int i = 0; i < 3; ++i)
+    {
+        tick();
+        expectStatus ("Connected  -  48000 Hz", green);
+    }
+
+    tick();
+    expectStatus (noReceiverText ('A'), yellow);
+}
+
+TEST_F (StatusLineTest, TakesOverOnTheRealClock)
+{
+    makeBusForeign();
+
+    tick();
+    std::this_thread::sleep_for (std::chrono::milliseconds (2050));
+    tick();
+
+    EXPECT_FALSE (processor.voiceBus.versionMismatch.load());
+    onSection ([] (VoiceBusHeader& h)
+               { EXPECT_EQ (h.magic.load(), voiceBusMagic); });
+}
+
+TEST_F (StatusLineTest, ActivityOfTheOtherVersionPreventsTheTakeover)
+{
+    makeBusForeign();
+    tick();
+
+    for (int i = 0; i < 5; ++i)
+    {
+        ageActivityWatch (5000.0);
+        onSection ([] (VoiceBusHeader& h)
+                   { h.blockCounter.fetch_add (1); });
+        tick();
+        expectStatus (foreignText, red);
+    }
+
+    onSection ([] (VoiceBusHeader& h)
+               { EXPECT_EQ (h.magic.load(), otherVersionMagic); });
+}
+
+TEST_F (StatusLineTest, ALaterEditorTakesOverOnItsFirstTickWhenTheBusStayedIdle)
+{
+    makeBusForeign();
+    tick();
+
+    editor.reset();
+    ageActivityWatch (2500.0);
+    reopenEditor();
+
+    tick();
+    EXPECT_FALSE (processor.voiceBus.versionMismatch.load());
+}
+
+TEST_F (StatusLineTest, ReopeningOnAForeignBusRestartsTheActivityWatch)
+{
+    makeBusForeign();
+    tick();
+    ageActivityWatch (2500.0);
+
+    // The open forgets the sum seen, so the next tick only records it.
+    processor.voiceBus.open (0);
+    tick();
+    expectStatus (foreignText, red);
+    EXPECT_TRUE (processor.voiceBus.versionMismatch.load());
+}
+
+TEST_F (StatusLineTest, PaintsTheChosenStatus)
+{
+    sendBlock();
+    beat();
+    tick();
+
+    const auto expected = paintPanelWith ([] (juce::Graphics& g)
+                                          {
+        g.setFont (makeUiFont (10.0f));
+        g.setColour (green);
+        g.drawText ("Connected  -  48000 Hz", 20, 150, 280, 20, juce::Justification::centredLeft, true); });
+
+    EXPECT_EQ (differingPixels (paintEditor(), expected, { 20, 150, 280, 20 }), 0);
+}
