@@ -1,7 +1,9 @@
 #include "vst3/PluginCompatibility.h"
 
-#include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+
+// This helper of JUCE's relies on the module header before it.
+#include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>
 
 namespace Steinberg
 {
