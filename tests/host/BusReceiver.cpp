@@ -1,20 +1,50 @@
 #include "BusReceiver.h"
 
 #include <atomic>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/file.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#ifdef _WIN32
+    #include <windows.h>
+#else
+    #include <cerrno>
+    #include <fcntl.h>
+    #include <sys/file.h>
+    #include <sys/mman.h>
+    #include <sys/stat.h>
+    #include <unistd.h>
+#endif
 
 namespace
 {
 constexpr size_t ringOffset = 120;
 constexpr uint32_t ringMask = 0x7FFF;
+} // namespace
 
+#ifdef _WIN32
+
+BusReceiver::BusReceiver (int bus)
+    : path (std::string ("CorvantineVoiceBus_") + (char) ('A' + bus))
+{
+    mapping = OpenFileMappingA (FILE_MAP_ALL_ACCESS, FALSE, path.c_str());
+
+    if (mapping != nullptr)
+        section = static_cast<unsigned char*> (MapViewOfFile (mapping, FILE_MAP_ALL_ACCESS, 0, 0, sectionSize));
+}
+
+BusReceiver::~BusReceiver()
+{
+    if (section != nullptr)
+        UnmapViewOfFile (section);
+
+    if (mapping != nullptr)
+        CloseHandle (mapping);
+}
+
+#else
+
+namespace
+{
 void lockRetrying (int descriptor, int operation)
 {
     while (flock (descriptor, operation) != 0 && errno == EINTR)
@@ -83,6 +113,8 @@ BusReceiver::~BusReceiver()
 
     ::close (descriptor);
 }
+
+#endif
 
 template <typename Value>
 Value BusReceiver::load (size_t offset) const

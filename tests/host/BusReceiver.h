@@ -8,6 +8,7 @@
 // does on Linux: it joins the section only if it exists, under the section
 // protocol's lock and with a shared lock of its own, and leaves it by the
 // same rules, so the section's lifetime is what it is in a real session.
+// On Windows it opens the section by name, which keeps it alive as well.
 // Fields are read at their offsets in the section, not through the
 // plug-in's own header type, so that the layout itself is under test.
 class BusReceiver
@@ -34,7 +35,11 @@ private:
     Value load (size_t offset) const;
 
     const std::string path;
+#ifdef _WIN32
+    void* mapping = nullptr;
+#else
     int descriptor = -1;
+#endif
     unsigned char* section = nullptr;
 
     BusReceiver (const BusReceiver&) = delete;

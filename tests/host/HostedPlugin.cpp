@@ -10,9 +10,16 @@ juce::File getBundle()
 
 juce::OwnedArray<juce::PluginDescription> scan()
 {
+#if JUCE_WINDOWS
+    // JUCE 7's Windows host takes only the module file, not its bundle folder.
+    const juce::File module (CORVANTINE_VST3_BINARY);
+#else
+    const auto module = getBundle();
+#endif
+
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, getBundle().getFullPathName());
+    format.findAllTypesForFile (found, module.getFullPathName());
     return found;
 }
 
