@@ -17,7 +17,9 @@ sh tools/check-format.sh
 stage "Release build and tests"
 cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/tests -j "$jobs"
-ctest --test-dir build/tests -j "$jobs" --output-on-failure
+# The host tests open the editor in a real window, so the tests get an X
+# server of their own.
+xvfb-run -a ctest --test-dir build/tests -j "$jobs" --output-on-failure
 
 stage "Windows module cross-built with MinGW-w64, tests under Wine"
 cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/MinGW.cmake"

@@ -1,6 +1,9 @@
 // The module's factory as a host reads it before it creates anything: the
-// shared object is loaded with dlopen and asked through the raw VST3
-// interfaces, so that nothing of JUCE stands between the test and the bytes.
+// shared library is loaded by the system's loader and asked through the raw
+// VST3 interfaces, so that nothing of JUCE stands between the test and the
+// bytes.
+#include "ModuleLibrary.h"
+
 #include <gtest/gtest.h>
 
 #include <pluginterfaces/base/ibstream.h>
@@ -10,7 +13,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <dlfcn.h>
 #include <set>
 #include <string>
 
@@ -33,13 +35,17 @@ namespace
 using ClassId = std::array<unsigned char, 16>;
 
 // Class identifiers are made of the words 0xABCDEF01, one word per class,
-// 'Qbrk' and 'Cvnq'. On Linux the SDK stores each word big-endian, which is
-// what these bytes are; Windows stores the first two words in COM order
-// (0x01 0xEF 0xCD 0xAB, then the second word's halves little-endian), with
-// the eight characters unchanged.
+// 'Qbrk' and 'Cvnq'; the class's word is given here big-endian. On Linux the
+// SDK stores each word big-endian; Windows stores the first two words in COM
+// order (0x01 0xEF 0xCD 0xAB, then the second word's halves little-endian),
+// with the eight characters unchanged.
 constexpr ClassId classIdFor (unsigned char b4, unsigned char b5, unsigned char b6, unsigned char b7)
 {
+#ifdef _WIN32
+    return { 0x01, 0xEF, 0xCD, 0xAB, b5, b4, b7, b6, 'Q', 'b', 'r', 'k', 'C', 'v', 'n', 'q' };
+#else
     return { 0xAB, 0xCD, 0xEF, 0x01, b4, b5, b6, b7, 'Q', 'b', 'r', 'k', 'C', 'v', 'n', 'q' };
+#endif
 }
 
 struct ExpectedClass
@@ -56,8 +62,12 @@ const ExpectedClass expectedClasses[] = {
 };
 
 // IPluginCompatibility's published identifier 4AFD4B6A-35D7C240-A5C31414-
-// FB7D15E6, in the byte order of a non-COM platform.
+// FB7D15E6, in the platform's byte order as for the class identifiers.
+#ifdef _WIN32
+const unsigned char pluginCompatibilityIidBytes[16] = { 0x6A, 0x4B, 0xFD, 0x4A, 0xD7, 0x35, 0x40, 0xC2, 0xA5, 0xC3, 0x14, 0x14, 0xFB, 0x7D, 0x15, 0xE6 };
+#else
 const unsigned char pluginCompatibilityIidBytes[16] = { 0x4A, 0xFD, 0x4B, 0x6A, 0x35, 0xD7, 0xC2, 0x40, 0xA5, 0xC3, 0x14, 0x14, 0xFB, 0x7D, 0x15, 0xE6 };
+#endif
 const auto* const pluginCompatibilityIid = reinterpret_cast<const char*> (pluginCompatibilityIidBytes);
 
 ClassId toClassId (const TUID cid)
@@ -108,15 +118,10 @@ class ModuleFactory : public testing::Test
 protected:
     void SetUp() override
     {
-        module = dlopen (CORVANTINE_VST3_BINARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE (module, nullptr) << dlerror();
+        ASSERT_TRUE (module.isLoaded()) << module.getError();
+        ASSERT_TRUE (module.enter());
 
-        using EntryFunction = bool (*) (void*);
-        auto* moduleEntry = reinterpret_cast<EntryFunction> (dlsym (module, "ModuleEntry"));
-        ASSERT_NE (moduleEntry, nullptr);
-        ASSERT_TRUE (moduleEntry (module));
-
-        auto* getFactory = reinterpret_cast<GetFactoryProc> (dlsym (module, "GetPluginFactory"));
+        auto* getFactory = reinterpret_cast<GetFactoryProc> (module.findSymbol ("GetPluginFactory"));
         ASSERT_NE (getFactory, nullptr);
         factory = getFactory();
         ASSERT_NE (factory, nullptr);
@@ -127,13 +132,8 @@ protected:
         if (factory != nullptr)
             factory->release();
 
-        if (module != nullptr)
-        {
-            using ExitFunction = bool (*)();
-            auto* moduleExit = reinterpret_cast<ExitFunction> (dlsym (module, "ModuleExit"));
-            EXPECT_TRUE (moduleExit != nullptr && moduleExit());
-            dlclose (module);
-        }
+        if (module.isLoaded())
+            EXPECT_TRUE (module.exit());
     }
 
     template <typename Interface>
@@ -144,7 +144,7 @@ protected:
         return static_cast<Interface*> (result);
     }
 
-    void* module = nullptr;
+    ModuleLibrary module { CORVANTINE_VST3_BINARY };
     IPluginFactory* factory = nullptr;
 };
 
@@ -276,7 +276,7 @@ TEST_F (ModuleFactory, CompatibilityObjectAnswersOnlyItsOwnInterfaces)
 
 TEST_F (ModuleFactory, EachCallHandsOutAReferenceToTheSameFactory)
 {
-    auto* getFactory = reinterpret_cast<GetFactoryProc> (dlsym (module, "GetPluginFactory"));
+    auto* getFactory = reinterpret_cast<GetFactoryProc> (module.findSymbol ("GetPluginFactory"));
     auto* again = getFactory();
 
     EXPECT_EQ (again, factory);
@@ -285,21 +285,8 @@ TEST_F (ModuleFactory, EachCallHandsOutAReferenceToTheSameFactory)
 
 TEST (ModuleExports, AreTheVst3EntryPointsOnly)
 {
-    const std::string command = std::string ("nm -D --defined-only '") + CORVANTINE_VST3_BINARY + "'";
-    auto* pipe = popen (command.c_str(), "r");
-    ASSERT_NE (pipe, nullptr);
-
-    std::set<std::string> exported;
-    char line[4096];
-
-    while (std::fgets (line, sizeof (line), pipe) != nullptr)
-    {
-        std::string symbol (line);
-        symbol.erase (symbol.find_last_not_of ("\r\n") + 1);
-        exported.insert (symbol.substr (symbol.find_last_of (' ') + 1));
-    }
-
-    ASSERT_EQ (pclose (pipe), 0);
-    EXPECT_EQ (exported, (std::set<std::string> { "GetPluginFactory", "ModuleEntry", "ModuleExit" }));
+    const ModuleLibrary module (CORVANTINE_VST3_BINARY);
+    ASSERT_TRUE (module.isLoaded()) << module.getError();
+    EXPECT_EQ (module.exportedNames(), ModuleLibrary::entryPoints);
 }
 } // namespace

@@ -1,21 +1,56 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-#include <X11/Xlib.h>
+#if JUCE_LINUX
+    #include <cstdlib>
+    #include <set>
+    #include <utility>
+
+    #include <X11/Xlib.h>
+#endif
 
 namespace
 {
+#if JUCE_LINUX
 // Xlib's default handler ends the process on any protocol error. A JUCE
-// application installs its own, but this host is not one, and two JUCE copies
-// (the host's and the plug-in's) share the one display connection per copy;
-// an error is reported and the test goes on to fail or pass on what it sees.
+// application installs its own, but this host is not one; without a window
+// manager JUCE asks for properties that do not exist, so each kind of error
+// is reported once and the test passes or fails on what it sees.
 int reportXError (Display* display, XErrorEvent* event)
 {
-    char description[256] = {};
-    XGetErrorText (display, event->error_code, description, (int) sizeof (description));
-    std::fprintf (stderr, "X error: %s (request %d)\n", description, (int) event->request_code);
+    static std::set<std::pair<int, int>> reported;
+
+    if (reported.insert ({ event->error_code, event->request_code }).second)
+    {
+        char description[256] = {};
+        XGetErrorText (display, event->error_code, description, (int) sizeof (description));
+        std::fprintf (stderr, "X error (reported once): %s, request %d\n", description, (int) event->request_code);
+    }
+
     return 0;
 }
+
+// The plug-in reads, and when it finds none writes, the family's settings
+// file under the user's home; the host gives it an empty home of its own so
+// that every run starts without one and the real home is never touched.
+juce::File makePrivateHome()
+{
+    char path[] = "/tmp/corvantine-host-XXXXXX";
+
+    if (mkdtemp (path) == nullptr)
+        return {};
+
+    setenv ("HOME", path, 1);
+    return juce::File (path);
+}
+#else
+// Elsewhere the settings folder does not follow the environment, and there
+// is no X error handler to install.
+juce::File makePrivateHome()
+{
+    return {};
+}
+#endif
 } // namespace
 
 // The host side runs like a DAW's: JUCE's message manager on the main thread,
@@ -23,7 +58,18 @@ int reportXError (Display* display, XErrorEvent* event)
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
+    const auto home = makePrivateHome();
+#if JUCE_LINUX
     XSetErrorHandler (reportXError);
-    juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+#endif
+
+    int result = 0;
+
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+    }
+
+    home.deleteRecursively();
+    return result;
 }

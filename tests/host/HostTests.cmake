@@ -3,18 +3,8 @@
 # the real voice bus names; these tests therefore run alone (RUN_SERIAL).
 set (CORVANTINE_VST3_BINARY_DEFINITION "CORVANTINE_VST3_BINARY=\"$<TARGET_FILE:CorvantineAudioSend_VST3>\"")
 
-# The raw factory check: dlopen and the SDK's interface declarations only.
-add_executable (FactoryTests "${CMAKE_CURRENT_LIST_DIR}/FactoryTest.cpp")
-target_include_directories (FactoryTests PRIVATE "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
-target_compile_definitions (FactoryTests PRIVATE ${CORVANTINE_VST3_BINARY_DEFINITION})
-target_link_libraries (FactoryTests PRIVATE GTest::gtest_main ${CMAKE_DL_LIBS})
-add_dependencies (FactoryTests CorvantineAudioSend_VST3)
-gtest_discover_tests (FactoryTests DISCOVERY_MODE PRE_TEST PROPERTIES RUN_SERIAL TRUE LABELS host)
-
 # A host built on JUCE's own VST3 hosting, with its own copy of the JUCE
 # modules; it links nothing of the plug-in.
-find_package (X11 REQUIRED)
-
 juce_add_console_app (HostTests PRODUCT_NAME "Corvantine Host Tests")
 target_sources (HostTests PRIVATE
     "${CMAKE_CURRENT_LIST_DIR}/HostMain.cpp"
@@ -34,7 +24,26 @@ target_compile_definitions (HostTests PRIVATE
 target_link_libraries (HostTests PRIVATE
     juce::juce_audio_processors
     juce::juce_recommended_config_flags
-    GTest::gtest
-    X11::X11)
+    GTest::gtest)
 add_dependencies (HostTests CorvantineAudioSend_VST3)
 gtest_discover_tests (HostTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE LABELS host)
+
+if (NOT WIN32)
+    # The editor in a real X window, captured from the X server (run the
+    # tests under xvfb-run where there is no display).
+    find_package (X11 REQUIRED)
+    target_sources (HostTests PRIVATE
+        "${CMAKE_CURRENT_LIST_DIR}/WindowScreenshot.cpp"
+        "${CMAKE_CURRENT_LIST_DIR}/EditorWindowTest.cpp")
+    target_link_libraries (HostTests PRIVATE X11::X11)
+
+    # The raw factory check: dlopen and the SDK's interface declarations only.
+    add_executable (FactoryTests
+    "${CMAKE_CURRENT_LIST_DIR}/FactoryTest.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/ModuleLibrary.cpp")
+    target_include_directories (FactoryTests PRIVATE "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
+    target_compile_definitions (FactoryTests PRIVATE ${CORVANTINE_VST3_BINARY_DEFINITION})
+    target_link_libraries (FactoryTests PRIVATE GTest::gtest_main ${CMAKE_DL_LIBS})
+    add_dependencies (FactoryTests CorvantineAudioSend_VST3)
+    gtest_discover_tests (FactoryTests DISCOVERY_MODE PRE_TEST PROPERTIES RUN_SERIAL TRUE LABELS host)
+endif()
