@@ -93,7 +93,7 @@ juce::Colour VoiceKnob::arcColour() const
     return accentColour.getAlpha() != 0 ? accentColour : getCurrentAccent();
 }
 
-juce::String VoiceKnob::hoverText()
+juce::String VoiceKnob::getHoverText()
 {
     auto text = getTextFromValue (getValue());
 
@@ -163,7 +163,7 @@ void VoiceKnob::paintCaption (juce::Graphics& g, const Geometry& geometry, bool 
     g.setFont (makeUiFont (juce::jmax (7.0f, 9.0f * s / juce::jmax (0.01f, f))));
 
     g.setColour (hover ? arcColour() : captionColour);
-    g.drawFittedText (hover ? hoverText() : label,
+    g.drawFittedText (hover ? getHoverText() : label,
                       { 0, geometry.topHeight, getWidth(), geometry.labelHeight },
                       juce::Justification::centred,
                       1,

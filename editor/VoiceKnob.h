@@ -22,7 +22,7 @@ public:
     {
         int dial = 0; // the dial's diameter in whole pixels
         float unit = 0; // strokes and insets are measured in dial / 36
-        int labelHeight = 0;
+        int labelHeight = 0; // the caption strip along the bottom
         int topHeight = 0;
         float dialX = 0, dialY = 0;
         float centreX = 0, centreY = 0;
@@ -30,6 +30,10 @@ public:
     };
 
     static Geometry geometryFor (int width, int height);
+
+    // The caption while the mouse is over the knob: the slider's text for its
+    // value, or the bare number when the slider gives none, then valueSuffix.
+    juce::String getHoverText();
 
     juce::String label;
     juce::String valueSuffix;
@@ -41,7 +45,6 @@ public:
 
 private:
     juce::Colour arcColour() const;
-    juce::String hoverText();
     void paintDial (juce::Graphics&, const Geometry&, bool hover, float dimming) const;
     void paintCaption (juce::Graphics&, const Geometry&, bool hover);
 

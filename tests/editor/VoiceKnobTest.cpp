@@ -445,3 +445,36 @@ TEST_F (VoiceKnobTest, CaptionKeepsASevenPixelFloorAtDoubleInterfaceScale)
         testing::ExitedWithCode (0),
         "");
 }
+
+TEST_F (VoiceKnobTest, HoverTextShowsTheValue)
+{
+    struct Case
+    {
+        double value;
+        int decimals;
+        juce::String suffix;
+        bool sliderGivesText;
+        juce::String expected;
+    };
+
+    const Case cases[] = {
+        { 0.0, 1, {}, true, "0.0 dB" }, // the slider's own text: one decimal for a step of 0.5
+        { -12.0, 1, {}, true, "-12.0 dB" },
+        { 3.5, 1, {}, true, "3.5 dB" },
+        { 3.5, 1, " more", true, "3.5 dB more" },
+        { 3.5, 2, {}, false, "3.50" }, // the bare number when the slider gives no text
+        { -12.0, 0, " trim", false, "-12 trim" },
+    };
+
+    for (const auto& c : cases)
+    {
+        knob.valueDecimals = c.decimals;
+        knob.valueSuffix = c.suffix;
+        knob.textFromValueFunction = c.sliderGivesText ? std::function<juce::String (double)>() : [] (double)
+        { return juce::String(); };
+        knob.setTextValueSuffix (c.sliderGivesText ? " dB" : "");
+        knob.setValue (c.value, juce::dontSendNotification);
+
+        EXPECT_EQ (knob.getHoverText(), c.expected);
+    }
+}
