@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace
 {
@@ -60,6 +61,16 @@ TEST (UiFont, EmbedsTheJuraSemiBoldFileByteForByte)
     EXPECT_EQ (UiFontData::JuraSemiBold_ttfSize, 154496);
     EXPECT_EQ (sha256Of (UiFontData::JuraSemiBold_ttf, (size_t) UiFontData::JuraSemiBold_ttfSize),
                "dc2d1a4e209724578265c7ff8780d97d7b9ecdd39bf8bbae3ed5bbe061a5bf5a");
+}
+
+TEST (UiFont, ThePluginModuleCarriesTheFont)
+{
+    juce::MemoryBlock module;
+    ASSERT_TRUE (juce::File (CORVANTINE_PLUGIN_MODULE_PATH).loadFileAsData (module));
+
+    const auto* font = static_cast<const char*> (static_cast<const void*> (UiFontData::JuraSemiBold_ttf));
+    const std::string_view moduleBytes (static_cast<const char*> (module.getData()), module.getSize());
+    EXPECT_NE (moduleBytes.find (std::string_view (font, (size_t) UiFontData::JuraSemiBold_ttfSize)), std::string_view::npos);
 }
 
 TEST (UiFont, HeightFollowsTheInterfaceScaleRules)
