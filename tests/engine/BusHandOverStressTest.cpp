@@ -119,3 +119,47 @@ TEST (BusHandOver, SwitchesStateLoadsAndTakeoversBesideRunningBlocks)
     EXPECT_EQ (busC.header().writeIndex.load(), before + 8);
     EXPECT_EQ (processor.selectedBus.load(), processor.voiceBus.getOpenBus());
 }
+
+TEST (BusHandOver, ReinitialisingAndReopeningNeverMeetsALongBlock)
+{
+    VoiceBus voiceBus;
+    voiceBus.open (0);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&]
+                       {
+        const std::vector<float> block (8192, 0.5f);
+
+        while (! stop.load())
+        {
+            voiceBus.writeBlock (block.data(), (int) block.size(), 48000.0);
+            blocks.fetch_add (1);
+        } });
+
+    std::thread reopener ([&]
+                          {
+        for (int i = 0; i < 300; ++i)
+            voiceBus.open (i % 2); });
+
+    std::thread initialiser ([&]
+                             {
+        for (int i = 0; i < 1000; ++i)
+            voiceBus.withSection ([&] (VoiceBusHeader* header) {
+                if (header != nullptr)
+                    voiceBus.initialiseSection();
+            }); });
+
+    reopener.join();
+    initialiser.join();
+
+    while (blocks.load() < 100)
+        std::this_thread::yield();
+
+    stop = true;
+    audio.join();
+
+    SectionProbe probe (voiceBus.getOpenBus());
+    EXPECT_EQ (probe.header().magic.load(), voiceBusMagic);
+}

@@ -1,5 +1,9 @@
 # The second process of the voice bus tests: another sender on a bus, which
 # either closes normally or holds the bus until the test kills it.
+if (NOT TARGET EngineTests)
+    return()
+endif()
+
 add_executable (VoiceBusPeer "${CMAKE_CURRENT_LIST_DIR}/peer/VoiceBusPeer.cpp")
 target_include_directories (VoiceBusPeer PRIVATE
     $<TARGET_PROPERTY:CorvantineAudioSend,INCLUDE_DIRECTORIES>
