@@ -39,8 +39,8 @@ if (NOT WIN32)
 
     # The raw factory check: dlopen and the SDK's interface declarations only.
     add_executable (FactoryTests
-    "${CMAKE_CURRENT_LIST_DIR}/FactoryTest.cpp"
-    "${CMAKE_CURRENT_LIST_DIR}/ModuleLibrary.cpp")
+        "${CMAKE_CURRENT_LIST_DIR}/FactoryTest.cpp"
+        "${CMAKE_CURRENT_LIST_DIR}/ModuleLibrary.cpp")
     target_include_directories (FactoryTests PRIVATE "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
     target_compile_definitions (FactoryTests PRIVATE ${CORVANTINE_VST3_BINARY_DEFINITION})
     target_link_libraries (FactoryTests PRIVATE GTest::gtest_main ${CMAKE_DL_LIBS})
