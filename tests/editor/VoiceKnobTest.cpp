@@ -1,4 +1,5 @@
 #include "editor/VoiceKnob.h"
+#include "HeadlessPeer.h"
 #include "PixelTestSupport.h"
 #include "TemporarySettingsHome.h"
 #include "preferences/SharedSettings.h"
@@ -74,7 +75,7 @@ protected:
         }
     }
 
-    VoiceKnob knob { "SEND" };
+    OnHeadlessDesktop<VoiceKnob> knob { "SEND" };
 };
 
 struct ArcCase
@@ -477,4 +478,64 @@ TEST_F (VoiceKnobTest, HoverTextShowsTheValue)
 
         EXPECT_EQ (knob.getHoverText(), c.expected);
     }
+}
+
+namespace
+{
+// The knob on the desktop with the mouse over it.
+class VoiceKnobHoverTest : public VoiceKnobTest
+{
+protected:
+    void SetUp() override
+    {
+        peer = &knob.showOnDesktop();
+        peer->moveMouseTo ({ 26.0f, 18.0f });
+        ASSERT_TRUE (knob.isMouseOverOrDragging());
+    }
+
+    HeadlessPeer* peer = nullptr;
+};
+} // namespace
+
+TEST_F (VoiceKnobHoverTest, HoverBrightensTheDialAndShowsTheValueInTheAccent)
+{
+    const auto image = paintAt (0.0);
+
+    const auto bodyAt = [] (float y)
+    { return juce::Colour (0xFF141420).interpolatedWith (juce::Colour (0xFF0F0F18), y / 36.0f); };
+
+    for (const auto y : { 6, 24, 30 })
+        EXPECT_TRUE (coloursNear (image.getPixelAt (26, y), bodyAt ((float) y + 0.5f), 1)) << "row " << y;
+
+    for (const auto pixel : { juce::Point<int> (18, 10), juce::Point<int> (17, 9) })
+        EXPECT_TRUE (coloursNear (image.getPixelAt (pixel.x, pixel.y), juce::Colours::white, 0)) << pixel.toString();
+
+    const auto ink = findInk (image, { 0, 36, 52, 14 }, accent);
+    EXPECT_TRUE (inkMatchesText (ink, makeUiFont (9.0f, SharedSettings {}), "0.0 dB"));
+}
+
+TEST_F (VoiceKnobHoverTest, RimBrightensUnderTheMouse)
+{
+    // As in the rim test at twice the size: row 8 is body under 80 % rim.
+    knob.setSize (104, 100);
+    const auto image = paintAt (-12.0);
+    const auto body = image.getPixelAt (52, 9);
+
+    EXPECT_TRUE (coloursNear (body, juce::Colour (0xFF141420).interpolatedWith (juce::Colour (0xFF0F0F18), 9.5f / 72.0f), 1));
+    EXPECT_TRUE (coloursNear (image.getPixelAt (52, 8), blendedOver (juce::Colour (0xFF3A3A48).withAlpha (0.8f), body), 6));
+}
+
+TEST_F (VoiceKnobHoverTest, DisabledKnobIgnoresTheMouse)
+{
+    const auto hovered = paintAt (0.0, false);
+
+    peer->moveMouseTo ({ 300.0f, 300.0f });
+    ASSERT_FALSE (knob.isMouseOverOrDragging());
+    const auto away = paintAt (0.0, false);
+
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 52; ++x)
+            ASSERT_EQ (hovered.getPixelAt (x, y), away.getPixelAt (x, y)) << x << ", " << y;
+
+    EXPECT_TRUE (inkMatchesText (findInk (hovered, { 0, 36, 52, 14 }, captionColour), makeUiFont (9.0f, SharedSettings {}), "SEND"));
 }
