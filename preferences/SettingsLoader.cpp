@@ -4,6 +4,49 @@
 
 namespace
 {
+// JUCE's JSON parser, and the destruction of what it builds, recurse once per
+// level of nesting, so a file of a million "[" would overflow the stack of
+// whichever host thread paints the first editor. No settings file nests more
+// than a few levels; deeper text is treated like any other unparsable file.
+constexpr int maxNesting = 256;
+
+// Follows the parser's view of the first top-level value: brackets inside
+// strings (quoted with " or ', with backslash escapes) don't count, and
+// whatever follows the value's end is ignored, as the parser ignores it.
+bool nestsTooDeeply (const juce::String& text)
+{
+    int depth = 0;
+    juce::juce_wchar quote = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (quote != 0)
+        {
+            if (c == '\\' && ! p.isEmpty())
+                p.getAndAdvance();
+            else if (c == quote)
+                quote = 0;
+        }
+        else if (c == '"' || c == '\'')
+        {
+            quote = c;
+        }
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > maxNesting)
+                return true;
+        }
+        else if ((c == ']' || c == '}') && --depth <= 0)
+        {
+            return false;
+        }
+    }
+
+    return false;
+}
+
 bool isOneOf (int32_t value, std::initializer_list<int32_t> allowed)
 {
     return std::find (allowed.begin(), allowed.end(), value) != allowed.end();
@@ -39,6 +82,9 @@ void loadSharedSettings (SharedSettings& s)
 // the record's default for a first run.
 void loadSharedSettingsFromText (SharedSettings& s, const juce::String& text)
 {
+    if (nestsTooDeeply (text))
+        return;
+
     const auto root = juce::JSON::parse (text);
 
     if (root.isVoid())

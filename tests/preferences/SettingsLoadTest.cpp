@@ -207,6 +207,35 @@ TEST_F (SettingsLoad, UnusableTextLeavesTheRecordUnchanged)
     }
 }
 
+TEST_F (SettingsLoad, NestingTooDeepForTheParserIsNotParsed)
+{
+    const auto nested = [] (const char* open, int depth, const char* close)
+    { return juce::String::repeatedString (open, depth) + juce::String::repeatedString (close, depth); };
+
+    struct
+    {
+        juce::String text;
+        bool parsed;
+    } cases[] = {
+        { nested ("[", 256, "]"), true },
+        { nested ("[", 257, "]"), false },
+        { juce::String::repeatedString ("[", 1000000), false },
+        { juce::String::repeatedString ("{\"a\": ", 300000), false },
+        { "{\"a\": " + nested ("[", 10000, "]") + "}", false },
+        // Brackets inside strings, and text after the value, don't count.
+        { "{\"s\": \"" + juce::String::repeatedString ("[{", 5000) + "\", \"t\": '" + juce::String::repeatedString ("[", 5000) + "'}", true },
+        { "{\"s\": \"\\\"" + juce::String::repeatedString ("[", 5000) + "\"}", true },
+        { "{\"uiScale\": 150}" + juce::String::repeatedString ("[", 100000), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto loaded = loadFrom (c.text);
+        EXPECT_EQ (loaded.settingsSchemaVersion, c.parsed ? 1 : 0) << c.text.substring (0, 40);
+        EXPECT_EQ (loaded.trackpadScrollSpeed, c.parsed ? 3.0f : 4.0f) << c.text.substring (0, 40);
+    }
+}
+
 TEST_F (SettingsLoad, ByteOrderMarkAndTrailingTextAreAccepted)
 {
     EXPECT_EQ (loadFrom (juce::String::fromUTF8 ("\xef\xbb\xbf {\"uiScale\": 150}")).uiScale, 150);
