@@ -14,6 +14,11 @@ const juce::Colour chevronColour { 0xFFA0AEC0 };
 const juce::Colour lightText { 0xFFCBD5E1 };
 const juce::Colour greyText { 0xFF555568 };
 
+// The themed frame's fill halfway down a 24 pixel high frame, plain and
+// emphasised.
+const juce::Colour plainFill = juce::Colour (0xFF0F0F14).interpolatedWith (juce::Colour (0xFF0A0A10), 12.0f / 23.0f);
+const juce::Colour emphasisedFill = juce::Colour (0xFF141420).interpolatedWith (juce::Colour (0xFF0F0F18), 12.0f / 23.0f);
+
 class FxLnFTest : public testing::Test
 {
 protected:
@@ -32,12 +37,12 @@ protected:
         return image;
     }
 
-    juce::Image paintButtonBackground (bool on)
+    juce::Image paintButtonBackground (bool on, bool highlighted = false, bool down = false)
     {
         button.setToggleState (on, juce::dontSendNotification);
         auto image = makeCanvas (button.getWidth(), button.getHeight());
         juce::Graphics g (image);
-        lnf.drawButtonBackground (g, button, juce::Colours::red, false, false);
+        lnf.drawButtonBackground (g, button, juce::Colours::red, highlighted, down);
         return image;
     }
 
@@ -116,6 +121,24 @@ TEST_F (FxLnFTest, ComboBoxIsDrawnOnTheInactiveFrame)
     const auto outline = image.getPixelAt (0, 12);
     EXPECT_GT (outline.getAlpha(), 0);
     EXPECT_LT (std::abs (outline.getGreen() - outline.getRed()), 8);
+}
+
+TEST_F (FxLnFTest, ButtonFrameBrightensWhenHighlightedOrDown)
+{
+    const struct
+    {
+        bool highlighted, down;
+        juce::Colour fill;
+    } cases[] = {
+        { false, false, plainFill },
+        { true, false, emphasisedFill },
+        { false, true, emphasisedFill },
+        { true, true, emphasisedFill },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_TRUE (coloursNear (paintButtonBackground (false, c.highlighted, c.down).getPixelAt (45, 12), c.fill, 1))
+            << "highlighted " << c.highlighted << ", down " << c.down;
 }
 
 TEST_F (FxLnFTest, ToggledOnButtonGetsTheAccentOutlineAndTint)
