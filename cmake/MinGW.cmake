@@ -14,6 +14,13 @@ set (CMAKE_RC_COMPILER ${CORVANTINE_MINGW_TRIPLET}-windres)
 set (CMAKE_AR ${CORVANTINE_MINGW_TRIPLET}-gcc-ar-posix CACHE FILEPATH "")
 set (CMAKE_RANLIB ${CORVANTINE_MINGW_TRIPLET}-gcc-ranlib-posix CACHE FILEPATH "")
 
+# Every program and module carries its own copies of libgcc, libstdc++,
+# winpthread and zlib, so that it loads on a Windows machine without MinGW's
+# runtime DLLs.
+set (CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set (CMAKE_SHARED_LINKER_FLAGS_INIT -static)
+set (CMAKE_MODULE_LINKER_FLAGS_INIT -static)
+
 set (CMAKE_FIND_ROOT_PATH /usr/${CORVANTINE_MINGW_TRIPLET})
 set (CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set (CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -1,11 +1,8 @@
 # What the 64-bit Windows module needs beyond the shared target settings when
 # it is cross-built with MinGW-w64 (cmake/MinGW.cmake).
 
-# The module and every test executable carry their own copies of libgcc,
-# libstdc++ and winpthread, so they load on a Windows machine that has no
-# MinGW runtime DLLs. zlib comes from libz-mingw-w64-dev, linked statically
-# for the same reason.
-target_link_options (CorvantineAudioSend INTERFACE -static)
+# Debian's JUCE leaves zlib to the system; for Windows it is the static
+# library of libz-mingw-w64-dev (the toolchain links everything statically).
 target_link_libraries (CorvantineAudioSend PRIVATE z)
 
 # Hosts load the Release module as it is; its symbols would only double its size.
@@ -14,15 +11,20 @@ target_link_options (CorvantineAudioSend_VST3 PRIVATE $<$<CONFIG:Release>:-s>)
 # Debian's JUCE is packaged without its bundled libpng and libjpeg, and JUCE's
 # image loaders then include the system libraries' headers, of which MinGW
 # has none. Stand-ins that fail every PNG and JPEG operation are copied into
-# the build folder, where only this target looks for them.
+# the build folder, where only the targets that compile juce_graphics look for
+# them: the module and any program with a JUCE copy of its own.
 set (CORVANTINE_CODEC_STUBS_DIR "${PROJECT_BINARY_DIR}/image-codec-stubs")
 
 foreach (stub png.h pngconf.h jpeglib.h ImageCodecStubs.cpp)
     configure_file ("${CMAKE_CURRENT_LIST_DIR}/windows/${stub}" "${CORVANTINE_CODEC_STUBS_DIR}/${stub}" COPYONLY)
 endforeach()
 
-target_include_directories (CorvantineAudioSend PRIVATE "${CORVANTINE_CODEC_STUBS_DIR}")
-target_sources (CorvantineAudioSend PRIVATE "${CORVANTINE_CODEC_STUBS_DIR}/ImageCodecStubs.cpp")
+function (corvantine_use_image_codec_stubs target)
+    target_include_directories (${target} PRIVATE "${CORVANTINE_CODEC_STUBS_DIR}")
+    target_sources (${target} PRIVATE "${CORVANTINE_CODEC_STUBS_DIR}/ImageCodecStubs.cpp")
+endfunction()
+
+corvantine_use_image_codec_stubs (CorvantineAudioSend)
 
 # The version resource: juceaide writes JUCE's standard one from the target's
 # company, product and version settings (U.S. English, code page 1252), and

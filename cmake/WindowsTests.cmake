@@ -6,3 +6,8 @@ corvantine_add_test (WindowsTests ${CORVANTINE_WINDOWS_TEST_SOURCES})
 add_dependencies (WindowsTests CorvantineAudioSend_VST3)
 target_compile_definitions (WindowsTests PRIVATE
     "CORVANTINE_MODULE_PATH=\"Z:$<TARGET_FILE:CorvantineAudioSend_VST3>\"")
+
+# The test host compiles JUCE a second time, so it needs the stand-ins too.
+if (TARGET HostTests)
+    corvantine_use_image_codec_stubs (HostTests)
+endif()

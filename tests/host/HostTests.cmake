@@ -1,7 +1,13 @@
 # Tests that see the plug-in from outside, as a host does: they load the built
 # VST3 module itself. The module takes no configuration, so its instances use
 # the real voice bus names; these tests therefore run alone (RUN_SERIAL).
-set (CORVANTINE_VST3_BINARY_DEFINITION "CORVANTINE_VST3_BINARY=\"$<TARGET_FILE:CorvantineAudioSend_VST3>\"")
+# A Windows build runs its tests under Wine, which shows the build machine's
+# root as drive Z:.
+if (WIN32)
+    set (CORVANTINE_VST3_BINARY_DEFINITION "CORVANTINE_VST3_BINARY=\"Z:$<TARGET_FILE:CorvantineAudioSend_VST3>\"")
+else()
+    set (CORVANTINE_VST3_BINARY_DEFINITION "CORVANTINE_VST3_BINARY=\"$<TARGET_FILE:CorvantineAudioSend_VST3>\"")
+endif()
 
 # A host built on JUCE's own VST3 hosting, with its own copy of the JUCE
 # modules; it links nothing of the plug-in.
@@ -36,14 +42,15 @@ if (NOT WIN32)
         "${CMAKE_CURRENT_LIST_DIR}/WindowScreenshot.cpp"
         "${CMAKE_CURRENT_LIST_DIR}/EditorWindowTest.cpp")
     target_link_libraries (HostTests PRIVATE X11::X11)
-
-    # The raw factory check: dlopen and the SDK's interface declarations only.
-    add_executable (FactoryTests
-        "${CMAKE_CURRENT_LIST_DIR}/FactoryTest.cpp"
-        "${CMAKE_CURRENT_LIST_DIR}/ModuleLibrary.cpp")
-    target_include_directories (FactoryTests PRIVATE "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
-    target_compile_definitions (FactoryTests PRIVATE ${CORVANTINE_VST3_BINARY_DEFINITION})
-    target_link_libraries (FactoryTests PRIVATE GTest::gtest_main ${CMAKE_DL_LIBS})
-    add_dependencies (FactoryTests CorvantineAudioSend_VST3)
-    gtest_discover_tests (FactoryTests DISCOVERY_MODE PRE_TEST PROPERTIES RUN_SERIAL TRUE LABELS host)
 endif()
+
+# The raw factory check: the system's loader and the SDK's interface
+# declarations only.
+add_executable (FactoryTests
+    "${CMAKE_CURRENT_LIST_DIR}/FactoryTest.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/ModuleLibrary.cpp")
+target_include_directories (FactoryTests PRIVATE "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
+target_compile_definitions (FactoryTests PRIVATE ${CORVANTINE_VST3_BINARY_DEFINITION})
+target_link_libraries (FactoryTests PRIVATE GTest::gtest_main ${CMAKE_DL_LIBS})
+add_dependencies (FactoryTests CorvantineAudioSend_VST3)
+gtest_discover_tests (FactoryTests DISCOVERY_MODE PRE_TEST PROPERTIES RUN_SERIAL TRUE LABELS host)
