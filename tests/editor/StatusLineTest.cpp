@@ -347,3 +347,48 @@ TEST_F (StatusLineTest, PaintsTheChosenStatus)
 
     EXPECT_EQ (differingPixels (paintEditor(), expected, { 20, 150, 280, 20 }), 0);
 }
+
+// The ticks run on this thread while the host's thread loads states that
+// reopen the bus and its audio thread runs blocks, as in a session. Meant for
+// the sanitizer builds as much as for this one: a tick that read a header
+// being unmapped, or a takeover that zeroed a section being written, shows
+// up there.
+TEST_F (StatusLineTest, TicksBesideStateLoadsAndRunningBlocks)
+{
+    VoiceBus foreignHolder;
+    ASSERT_TRUE (foreignHolder.open (1));
+    foreignHolder.withSection ([] (VoiceBusHeader* h)
+                               { h->magic.store (otherVersionMagic); });
+
+    std::atomic<bool> stop { false };
+
+    std::thread audio ([&]
+                       {
+        while (! stop.load())
+            sendBlock(); });
+
+    std::thread host ([&]
+                      {
+        for (int i = 0; i < 400; ++i)
+        {
+            juce::XmlElement state ("CorvantineFX");
+            state.setAttribute ("bus", i % 3);
+            juce::MemoryBlock block;
+            juce::AudioProcessor::copyXmlToBinary (state, block);
+            processor.setStateInformation (block.getData(), (int) block.getSize());
+        } });
+
+    const juce::StringArray statusTexts { foreignText, "Send paused", conflictText ('A'), conflictText ('B'), conflictText ('C'), noReceiverText ('A'), noReceiverText ('B'), noReceiverText ('C') };
+
+    for (int i = 0; i < 400; ++i)
+    {
+        ageActivityWatch (3000.0);
+        tick();
+        EXPECT_TRUE (statusTexts.contains (inspect().statusText()) || inspect().statusText().startsWith ("Connected  -  "))
+            << inspect().statusText();
+    }
+
+    host.join();
+    stop.store (true);
+    audio.join();
+}
