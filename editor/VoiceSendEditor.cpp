@@ -5,6 +5,7 @@
 #include "preferences/UiFont.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
