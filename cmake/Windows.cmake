@@ -50,5 +50,8 @@ if (CORVANTINE_BUILD_TESTS)
     set (CORVANTINE_TEST_AREAS engine)
 
     # Test executables run under Wine, in a prefix of this build folder's own.
+    # Wine shows the build machine's root as drive Z:, so that is how tests
+    # name the built files they load or start.
+    set (CORVANTINE_RUN_PATH_PREFIX "Z:")
     set (CMAKE_CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tools/wine-run.sh;${PROJECT_BINARY_DIR}/wineprefix")
 endif()

@@ -1,11 +1,10 @@
 # Tests of what only the Windows module has: its version resource and its
-# image codec stand-ins. They read the built module, named by its Windows path
-# (Wine shows the build machine's root as drive Z:).
+# image codec stand-ins. They read the built module by its path under Wine.
 file (GLOB CORVANTINE_WINDOWS_TEST_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/windows/*.cpp")
 corvantine_add_test (WindowsTests ${CORVANTINE_WINDOWS_TEST_SOURCES})
 add_dependencies (WindowsTests CorvantineAudioSend_VST3)
 target_compile_definitions (WindowsTests PRIVATE
-    "CORVANTINE_MODULE_PATH=\"Z:$<TARGET_FILE:CorvantineAudioSend_VST3>\"")
+    "CORVANTINE_MODULE_PATH=\"${CORVANTINE_RUN_PATH_PREFIX}$<TARGET_FILE:CorvantineAudioSend_VST3>\"")
 
 # The test host compiles JUCE a second time, so it needs the stand-ins too.
 if (TARGET HostTests)

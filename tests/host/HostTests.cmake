@@ -1,13 +1,15 @@
 # Tests that see the plug-in from outside, as a host does: they load the built
 # VST3 module itself. The module takes no configuration, so its instances use
 # the real voice bus names; these tests therefore run alone (RUN_SERIAL).
-# A Windows build runs its tests under Wine, which shows the build machine's
-# root as drive Z:.
-if (WIN32)
-    set (CORVANTINE_VST3_BINARY_DEFINITION "CORVANTINE_VST3_BINARY=\"Z:$<TARGET_FILE:CorvantineAudioSend_VST3>\"")
-else()
-    set (CORVANTINE_VST3_BINARY_DEFINITION "CORVANTINE_VST3_BINARY=\"$<TARGET_FILE:CorvantineAudioSend_VST3>\"")
-endif()
+#
+# Built files are named as the tests see them: a Windows build's tests run
+# under Wine and put CORVANTINE_RUN_PATH_PREFIX (cmake/Windows.cmake) in front.
+set (CORVANTINE_VST3_BINARY_DEFINITION "CORVANTINE_VST3_BINARY=\"${CORVANTINE_RUN_PATH_PREFIX}$<TARGET_FILE:CorvantineAudioSend_VST3>\"")
+
+# The receiving side in a process of its own: reads a bus and prints it.
+add_executable (VoiceBusReader
+    "${CMAKE_CURRENT_LIST_DIR}/BusReaderMain.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/BusReceiver.cpp")
 
 # A host built on JUCE's own VST3 hosting, with its own copy of the JUCE
 # modules; it links nothing of the plug-in.
@@ -18,10 +20,12 @@ target_sources (HostTests PRIVATE
     "${CMAKE_CURRENT_LIST_DIR}/HostedPlugin.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/HostedState.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/HostedSendTest.cpp"
-    "${CMAKE_CURRENT_LIST_DIR}/HostedStateTest.cpp")
+    "${CMAKE_CURRENT_LIST_DIR}/HostedStateTest.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/ReceiverProcessTest.cpp")
 target_compile_definitions (HostTests PRIVATE
     ${CORVANTINE_JUCE_DEFINITIONS}
     ${CORVANTINE_VST3_BINARY_DEFINITION}
+    "CORVANTINE_BUS_READER=\"${CORVANTINE_RUN_PATH_PREFIX}$<TARGET_FILE:VoiceBusReader>\""
     JUCE_PLUGINHOST_VST3=1
     JUCE_PLUGINHOST_AU=0
     JUCE_PLUGINHOST_LADSPA=0
@@ -31,7 +35,7 @@ target_link_libraries (HostTests PRIVATE
     juce::juce_audio_processors
     juce::juce_recommended_config_flags
     GTest::gtest)
-add_dependencies (HostTests CorvantineAudioSend_VST3)
+add_dependencies (HostTests CorvantineAudioSend_VST3 VoiceBusReader)
 gtest_discover_tests (HostTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE LABELS host)
 
 if (NOT WIN32)
