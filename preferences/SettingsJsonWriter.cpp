@@ -1,5 +1,7 @@
 #include "preferences/SettingsJsonWriter.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr int maxDecimalPlaces = 15;
