@@ -243,6 +243,30 @@ TEST_F (SettingsLoad, ByteOrderMarkAndTrailingTextAreAccepted)
     EXPECT_EQ (loadFrom ("\r\n {\n \"uiScale\" :\t140 }").uiScale, 140);
 }
 
+TEST_F (SettingsLoad, FileBytesAreReadAsTheFrameworkDecodesThem)
+{
+    struct
+    {
+        const char* description;
+        juce::MemoryBlock bytes;
+        int32_t uiScale;
+    } cases[] = {
+        { "UTF-16 with its byte-order mark", juce::MemoryBlock ("\xff\xfe{\0\"\0u\0i\0S\0c\0a\0l\0e\0\"\0:\0 \0\x31\0\x35\0\x30\0}\0", 34), 150 },
+        { "a zero byte inside the text", juce::MemoryBlock ("{\"uiScale\": 150\0, \"x\": 1}", 25), 100 },
+        { "bytes that are no UTF-8", juce::MemoryBlock ("\x80\xff\xc3{\"uiScale\": 150}", 19), 100 },
+        { "no UTF-8 inside a string", juce::MemoryBlock ("{\"s\": \"\xc3\x28\xf0\x9f\", \"uiScale\": 140}", 29), 140 },
+    };
+
+    for (const auto& c : cases)
+    {
+        writeSettingsBytes (c.bytes);
+        SharedSettings settings;
+        loadSharedSettings (settings);
+        EXPECT_EQ (settings.uiScale, c.uiScale) << c.description;
+        EXPECT_FALSE (settings.settingsFileMissing) << c.description;
+    }
+}
+
 TEST_F (SettingsLoad, NoFileMarksTheRecordAndChangesNothingElse)
 {
     SharedSettings settings;

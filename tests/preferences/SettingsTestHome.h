@@ -46,6 +46,12 @@ protected:
         ASSERT_TRUE (settingsFile().replaceWithText (text));
     }
 
+    void writeSettingsBytes (const juce::MemoryBlock& bytes) const
+    {
+        familyFolder().createDirectory();
+        ASSERT_TRUE (settingsFile().replaceWithData (bytes.getData(), bytes.getSize()));
+    }
+
     // What a first load makes of a file holding `text`.
     SharedSettings loadFrom (const juce::String& text) const
     {
