@@ -24,13 +24,16 @@ juce::var textList (const juce::StringArray& texts)
     return list;
 }
 
+// Floats are widened, so the file shows the digits of their double value.
+juce::var number (float value) { return static_cast<double> (value); }
+
 juce::var numberObject (const SharedSettings::NumberMap& map)
 {
     auto* object = new juce::DynamicObject();
     const juce::var result (object);
 
-    for (const auto& [name, number] : map)
-        object->setProperty (name, static_cast<double> (number));
+    for (const auto& [name, value] : map)
+        object->setProperty (name, number (value));
 
     return result;
 }
@@ -46,8 +49,6 @@ void setIfHasMembers (juce::DynamicObject& root, const char* key, const juce::va
     if (auto* members = object.getDynamicObject(); members != nullptr && members->getProperties().size() > 0)
         root.setProperty (key, object);
 }
-
-juce::var number (float value) { return static_cast<double> (value); }
 } // namespace
 
 // The member order belongs to the file's format, shared with the host
