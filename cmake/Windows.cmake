@@ -34,6 +34,7 @@ set (CORVANTINE_VERSION_RC "${CORVANTINE_JUCE_LIBRARY_CODE}/resources.rc")
 
 add_custom_command (OUTPUT "${CORVANTINE_VERSION_RC}"
     COMMAND juce::juceaide rcfile "$<TARGET_PROPERTY:CorvantineAudioSend,JUCE_INFO_FILE>" "${CORVANTINE_VERSION_RC}"
+    DEPENDS "$<TARGET_PROPERTY:CorvantineAudioSend,JUCE_INFO_FILE>"
     VERBATIM)
 
 target_sources (CorvantineAudioSend_VST3 PRIVATE "${CORVANTINE_VERSION_RC}")
