@@ -9,6 +9,9 @@ shift
 
 export WINEPREFIX="$prefix"
 export WINEDEBUG="${WINEDEBUG:--all}"
+# The prefix's user profile belongs to the tests, which may clear what they
+# keep there (the test host's settings folder).
+export CORVANTINE_PRIVATE_PROFILE=1
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 

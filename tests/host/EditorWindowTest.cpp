@@ -1,8 +1,12 @@
 #include "HostedSendFixture.h"
-#include "WindowScreenshot.h"
+
+#if JUCE_LINUX
+    #include "WindowScreenshot.h"
+#endif
 
 namespace
 {
+#if JUCE_LINUX
 bool hasColourNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour wanted)
 {
     constexpr int tolerance = 3;
@@ -31,6 +35,7 @@ juce::File screenshotFile (juce::TemporaryFile& temporary)
     const auto requested = juce::SystemStats::getEnvironmentVariable ("CORVANTINE_EDITOR_SCREENSHOT", {});
     return requested.isNotEmpty() ? juce::File (requested) : temporary.getFile();
 }
+#endif
 
 // The editor as a DAW shows it: the host opens the plug-in's view in a window
 // of its own and the plug-in draws into it through its own JUCE copy.
@@ -63,6 +68,8 @@ protected:
     }
 };
 
+// The screenshot comes from the X server, which only the Linux build talks to.
+#if JUCE_LINUX
 TEST_F (EditorWindow, ShowsThePanelTitleAndStatusLineOnScreen)
 {
     auto editor = openWindow();
@@ -81,6 +88,7 @@ TEST_F (EditorWindow, ShowsThePanelTitleAndStatusLineOnScreen)
     EXPECT_TRUE (hasColourNear (picture, { 20, 20, 280, 22 }, juce::Colour (0xFF22C534))) << "accent title";
     EXPECT_TRUE (hasColourNear (picture, { 20, 150, 280, 20 }, juce::Colour (0xFFEAB308))) << "status line: no receiver";
 }
+#endif
 
 // The host's main gives the process an empty home, so only the plug-in can
 // have written the settings file there: when its first paint found none.

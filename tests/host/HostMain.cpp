@@ -43,6 +43,19 @@ juce::File makePrivateHome()
     setenv ("HOME", path, 1);
     return juce::File (path);
 }
+#elif JUCE_WINDOWS
+// On Windows the settings folder is in the user profile and does not follow
+// the environment. Run by tools/wine-run.sh, the profile belongs to the build
+// folder's own Wine prefix, which says so; there the family's folder is
+// removed so that every run starts without a settings file. Any other
+// profile is left alone.
+juce::File makePrivateHome()
+{
+    if (juce::SystemStats::getEnvironmentVariable ("CORVANTINE_PRIVATE_PROFILE", {}) == "1")
+        juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Corvantine").deleteRecursively();
+
+    return {};
+}
 #else
 // Elsewhere the settings folder does not follow the environment, and there
 // is no X error handler to install.

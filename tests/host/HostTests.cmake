@@ -21,7 +21,8 @@ target_sources (HostTests PRIVATE
     "${CMAKE_CURRENT_LIST_DIR}/HostedState.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/HostedSendTest.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/HostedStateTest.cpp"
-    "${CMAKE_CURRENT_LIST_DIR}/ReceiverProcessTest.cpp")
+    "${CMAKE_CURRENT_LIST_DIR}/ReceiverProcessTest.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/EditorWindowTest.cpp")
 target_compile_definitions (HostTests PRIVATE
     ${CORVANTINE_JUCE_DEFINITIONS}
     ${CORVANTINE_VST3_BINARY_DEFINITION}
@@ -39,12 +40,10 @@ add_dependencies (HostTests CorvantineAudioSend_VST3 VoiceBusReader)
 gtest_discover_tests (HostTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE LABELS host)
 
 if (NOT WIN32)
-    # The editor in a real X window, captured from the X server (run the
-    # tests under xvfb-run where there is no display).
+    # The editor's window captured from the X server (run the tests under
+    # xvfb-run where there is no display).
     find_package (X11 REQUIRED)
-    target_sources (HostTests PRIVATE
-        "${CMAKE_CURRENT_LIST_DIR}/WindowScreenshot.cpp"
-        "${CMAKE_CURRENT_LIST_DIR}/EditorWindowTest.cpp")
+    target_sources (HostTests PRIVATE "${CMAKE_CURRENT_LIST_DIR}/WindowScreenshot.cpp")
     target_link_libraries (HostTests PRIVATE X11::X11)
 endif()
 
