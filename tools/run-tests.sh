@@ -24,4 +24,5 @@ xvfb-run -a ctest --test-dir build/tests -j "$jobs" --output-on-failure
 stage "Windows module cross-built with MinGW-w64, tests under Wine"
 cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/MinGW.cmake"
 cmake --build build/windows -j "$jobs"
-ctest --test-dir build/windows -j "$jobs" --output-on-failure
+# The test host opens the editor in a window, which Wine draws on an X server.
+xvfb-run -a ctest --test-dir build/windows -j "$jobs" --output-on-failure
