@@ -1,6 +1,7 @@
 #include "engine/VoiceSendProcessor.h"
 
 #include "editor/VoiceSendEditor.h"
+#include "engine/StateBlockScreening.h"
 
 namespace
 {
@@ -20,6 +21,7 @@ float peakMagnitude (const float* samples, int numSamples) noexcept
 
     return peak;
 }
+
 } // namespace
 
 VoiceSendProcessor::VoiceSendProcessor()
@@ -108,6 +110,9 @@ void VoiceSendProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VoiceSendProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (data == nullptr || ! canReadStateBlockSafely (data, sizeInBytes))
+        return;
+
     const auto state = getXmlFromBinary (data, sizeInBytes);
 
     // A case-insensitive match, as hasTagName gives, without its debug assertion

@@ -5,7 +5,7 @@
 
 namespace
 {
-const juce::String declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 juce::MemoryBlock saveState (VoiceSendProcessor& processor)
 {
@@ -15,19 +15,19 @@ juce::MemoryBlock saveState (VoiceSendProcessor& processor)
 }
 
 // A state block around any text, laid out as copyXmlToBinary lays it out.
-juce::MemoryBlock blockAround (const juce::String& text)
+juce::MemoryBlock blockAround (const std::string& text)
 {
     juce::MemoryBlock block;
     juce::MemoryOutputStream out (block, false);
     out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeInt ((int) text.size());
+    out.write (text.data(), text.size());
     out.writeByte (0);
     out.flush();
     return block;
 }
 
-juce::MemoryBlock stateWithAttributes (const juce::String& attributes)
+juce::MemoryBlock stateWithAttributes (const std::string& attributes)
 {
     return blockAround (declaration + " <CorvantineFX " + attributes + "/>");
 }
@@ -72,11 +72,11 @@ TEST (PluginState, TheDefaultStateIsThe96ByteBlock)
     VoiceSendProcessor processor;
     const auto block = saveState (processor);
 
-    const juce::String text = declaration + " <CorvantineFX bus=\"0\" enabled=\"1\" gainDb=\"0.0\"/>";
-    ASSERT_EQ (text.getNumBytesAsUTF8(), 87u);
+    const std::string text = declaration + " <CorvantineFX bus=\"0\" enabled=\"1\" gainDb=\"0.0\"/>";
+    ASSERT_EQ (text.size(), 87u);
 
     std::vector<uint8_t> expected { 0x56, 0x43, 0x32, 0x21, 0x57, 0x00, 0x00, 0x00 };
-    expected.insert (expected.end(), text.toRawUTF8(), text.toRawUTF8() + 87);
+    expected.insert (expected.end(), text.begin(), text.end());
     expected.push_back (0);
 
     ASSERT_EQ (block.getSize(), 96u);
@@ -108,7 +108,7 @@ TEST (PluginState, SavesBusEnabledAndGainInThatOrder)
         const auto block = saveState (processor);
         const auto text = textOf (block);
 
-        EXPECT_EQ (text, declaration + " <CorvantineFX " + c.attributes + "/>");
+        EXPECT_EQ (text, juce::String (declaration + " <CorvantineFX " + c.attributes + "/>"));
         EXPECT_EQ (juce::ByteOrder::littleEndianInt (static_cast<const char*> (block.getData()) + 4), block.getSize() - 9);
         EXPECT_EQ (static_cast<const uint8_t*> (block.getData())[block.getSize() - 1], 0);
     }
@@ -181,7 +181,9 @@ INSTANTIATE_TEST_SUITE_P (
         AttributeCase { "bus=\"5\" enabled=\"0\" gainDb=\"abc\"", 5, false, 0.0f },
         AttributeCase { "bus=\"5\" enabled=\"0\" gainDb=\"100\"", 5, false, 100.0f },
         AttributeCase { "bus=\"5\" enabled=\"0\" gainDb=\"-6.5dB\"", 5, false, -6.5f },
-        AttributeCase { "gainDb=\"1.5\" bus=\"6\" other=\"x\" enabled=\"0\"", 6, false, 1.5f }));
+        AttributeCase { "gainDb=\"1.5\" bus=\"6\" other=\"x\" enabled=\"0\"", 6, false, 1.5f },
+        AttributeCase { "bus=\"&#x35;\" enabled=\"&#49;\" gainDb=\"-&#x32;\"", 5, true, -2.0f },
+        AttributeCase { "bus=\"2\" note=\"\xc3\xa9\xe2\x82\xac\"", 2, true, 0.0f }));
 
 TEST (PluginState, ARootTagDifferingOnlyInCaseIsAccepted)
 {
@@ -190,6 +192,13 @@ TEST (PluginState, ARootTagDifferingOnlyInCaseIsAccepted)
     EXPECT_EQ (processor.selectedBus.load(), 3);
     EXPECT_FALSE (processor.enabled.load());
     EXPECT_EQ (processor.gainDb.load(), 2.5f);
+}
+
+TEST (PluginState, InstructionsAndCommentsBeforeTheElementAreAllowed)
+{
+    VoiceSendProcessor processor;
+    load (processor, blockAround (" " + declaration + " <?other x?><!-- saved --> <CorvantineFX bus=\"3\"/>"));
+    EXPECT_EQ (processor.selectedBus.load(), 3);
 }
 
 TEST (PluginState, ChildrenAndTextInsideTheElementAreIgnored)
@@ -243,6 +252,15 @@ TEST (PluginState, BadBlocksAreIgnoredWithNothingChanged)
         { "text that is not XML", blockAround ("CorvantineFX bus=6") },
         { "a length cutting the element short", withLength (50) },
         { "only a declaration", blockAround (declaration) },
+        { "text ending in a broken UTF-8 sequence", blockAround ("<CorvantineFX bus=\"6\"/>\xff") },
+        { "text with a stray UTF-8 lead byte", blockAround ("<CorvantineFX bus=\"6\" gainDb=\"\xe2\"/>") },
+        { "text ending in a hexadecimal reference", blockAround ("<CorvantineFX bus=\"6\">&#x3") },
+        { "text ending in an empty hexadecimal reference", blockAround ("<CorvantineFX bus=\"6\" gainDb=\"&#X") },
+        { "a hexadecimal reference inside an unknown entity", blockAround ("<CorvantineFX bus=\"6\">&<a>&#x;") },
+        { "an unknown entity", blockAround ("<CorvantineFX bus=\"6\" gainDb=\"&nbsp;\"/>") },
+        { "a bare ampersand", blockAround ("<CorvantineFX bus=\"6\" gainDb=\"1 & 2\"/>") },
+        { "a processing instruction followed by text inside the element", blockAround ("<CorvantineFX bus=\"6\">a<?x?>b</CorvantineFX>") },
+        { "a processing instruction after the element", blockAround (declaration + "<CorvantineFX bus=\"6\"/><?x?>") },
     };
 
     VoiceSendProcessor processor;
@@ -293,7 +311,7 @@ TEST (PluginState, LoadingAnyBusWhileClosedOpensIt)
         EXPECT_EQ (processor.selectedBus.load(), 0);
 
         small.reset();
-        load (processor, stateWithAttributes ("bus=\"" + juce::String (storedBus) + "\""));
+        load (processor, stateWithAttributes ("bus=\"" + std::to_string (storedBus) + "\""));
         EXPECT_TRUE (processor.voiceBus.isMapped());
         EXPECT_EQ (processor.voiceBus.getOpenBus(), storedBus);
         EXPECT_EQ (processor.selectedBus.load(), storedBus);
