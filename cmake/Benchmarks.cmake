@@ -1,0 +1,11 @@
+# Google Benchmark target for the audio-thread code. Not a test: run it by
+# hand on a quiet Release build (see the README).
+find_package (benchmark REQUIRED)
+
+add_executable (EngineBenchmarks "${PROJECT_SOURCE_DIR}/tests/benchmarks/EngineBenchmarks.cpp")
+target_include_directories (EngineBenchmarks PRIVATE
+    $<TARGET_PROPERTY:CorvantineAudioSend,INCLUDE_DIRECTORIES>
+    "${PROJECT_SOURCE_DIR}/tests")
+target_compile_definitions (EngineBenchmarks PRIVATE
+    $<TARGET_PROPERTY:CorvantineAudioSend,COMPILE_DEFINITIONS>)
+target_link_libraries (EngineBenchmarks PRIVATE CorvantineAudioSend benchmark::benchmark)
