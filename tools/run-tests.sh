@@ -21,6 +21,22 @@ cmake --build build/tests -j "$jobs"
 # server of their own.
 xvfb-run -a ctest --test-dir build/tests -j "$jobs" --output-on-failure
 
+stage "AddressSanitizer and UndefinedBehaviorSanitizer build, tests"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTINE_SANITIZERS=address,undefined
+cmake --build build/asan -j "$jobs"
+xvfb-run -a ctest --test-dir build/asan -j "$jobs" --output-on-failure
+
+stage "ThreadSanitizer build, bus hand-over stress tests"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTINE_SANITIZERS=thread
+cmake --build build/tsan -j "$jobs" --target EngineTests VoiceBusPeer
+ctest --test-dir build/tsan -R '^BusHandOver[.]' --output-on-failure --no-tests=error
+
+stage "libFuzzer (clang, AddressSanitizer, UndefinedBehaviorSanitizer), bounded runs"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DCORVANTINE_SANITIZERS=address,undefined -DCORVANTINE_BUILD_TESTS=OFF -DCORVANTINE_BUILD_FUZZERS=ON
+cmake --build build/fuzz -j "$jobs" --target run-fuzzers
+
 stage "Windows module cross-built with MinGW-w64, tests under Wine"
 cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/MinGW.cmake"
 cmake --build build/windows -j "$jobs"
