@@ -3,7 +3,7 @@
 # has std::thread and std::mutex, which JUCE needs.
 #
 #   cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-#         -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW.cmake
+#         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/MinGW.cmake"
 set (CMAKE_SYSTEM_NAME Windows)
 set (CMAKE_SYSTEM_PROCESSOR x86_64)
 

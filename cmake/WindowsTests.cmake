@@ -1,5 +1,6 @@
-# Tests of what only the Windows module has: its version resource and its
-# image codec stand-ins. They read the built module by its path under Wine.
+# Tests of what only the Windows module has: its version resource, the DLLs it
+# imports and its image codec stand-ins. They read the built module by its
+# path under Wine.
 file (GLOB CORVANTINE_WINDOWS_TEST_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/windows/*.cpp")
 corvantine_add_test (WindowsTests ${CORVANTINE_WINDOWS_TEST_SOURCES})
 add_dependencies (WindowsTests CorvantineAudioSend_VST3)

@@ -1,5 +1,5 @@
 // The declarations of the libjpeg interface that JUCE's JPEG loader calls. No
-// MinGW build of libjpeg exists, so ImageCodecStubs.c answers every call: the
+// MinGW build of libjpeg exists, so ImageCodecStubs.cpp answers every call: the
 // Windows module decodes no JPEG image and encodes each one as no bytes.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The declarations of the libpng interface that JUCE's PNG loader calls. No
-// MinGW build of libpng exists, so ImageCodecStubs.c answers every call: the
+// MinGW build of libpng exists, so ImageCodecStubs.cpp answers every call: the
 // Windows module encodes and decodes no PNG images.
 #pragma once
 
