@@ -26,10 +26,10 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTINE
 cmake --build build/asan -j "$jobs"
 xvfb-run -a ctest --test-dir build/asan -j "$jobs" --output-on-failure
 
-stage "ThreadSanitizer build, bus hand-over stress tests"
+stage "ThreadSanitizer build, engine tests with the bus hand-over stress tests"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTINE_SANITIZERS=thread
 cmake --build build/tsan -j "$jobs" --target EngineTests VoiceBusPeer
-ctest --test-dir build/tsan -R '^BusHandOver[.]' --output-on-failure --no-tests=error
+build/tsan/tests/EngineTests
 
 stage "libFuzzer (clang, AddressSanitizer, UndefinedBehaviorSanitizer), bounded runs"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
