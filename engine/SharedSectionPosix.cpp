@@ -35,6 +35,18 @@ juce::String lockObjectPath()
     return objectPath ("CorvantineVoiceBus.lock");
 }
 
+bool takeLock (int descriptor, int operation)
+{
+    for (;;)
+    {
+        if (flock (descriptor, operation) == 0)
+            return true;
+
+        if (errno != EINTR)
+            return false;
+    }
+}
+
 // Holds the cross-process lock for as long as it exists. If the lock object
 // cannot be had, the caller goes on unserialised rather than not at all.
 class ProtocolLock
@@ -44,9 +56,7 @@ public:
         : descriptor (shm_open (lockObjectPath().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, ownerOnly))
     {
         if (descriptor >= 0)
-            while (flock (descriptor, LOCK_EX) != 0 && errno == EINTR)
-            {
-            }
+            takeLock (descriptor, LOCK_EX);
     }
 
     ~ProtocolLock()
@@ -60,18 +70,6 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ProtocolLock)
 };
-
-bool takeLock (int descriptor, int operation)
-{
-    for (;;)
-    {
-        if (flock (descriptor, operation) == 0)
-            return true;
-
-        if (errno != EINTR)
-            return false;
-    }
-}
 
 int createExclusively (const char* path, size_t size)
 {
@@ -136,7 +134,10 @@ bool SharedSection::createOrOpen (const juce::String& name, size_t size, bool& e
     if (fd < 0)
         return false;
 
-    if (! takeLock (fd, LOCK_SH))
+    // Exclusive locks are taken only under the protocol lock, which is held
+    // here, so this never waits; one held outside the protocol fails the open
+    // rather than stalling it.
+    if (! takeLock (fd, LOCK_SH | LOCK_NB))
     {
         ::close (fd);
         return false;
