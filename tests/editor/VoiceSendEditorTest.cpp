@@ -1,4 +1,5 @@
 #include "VoiceSendEditorFixture.h"
+#include "engine/SectionIsolation.h"
 
 #include "preferences/SharedSettings.h"
 #include "preferences/ThemeTable.h"
@@ -367,13 +368,19 @@ TEST (VoiceSendEditorFirstPaint, CreatesTheSettingsFileWithANewSessionId)
             const auto home = useTemporarySettingsHome();
             const auto settingsFile = home.getChildFile (".config/Corvantine/settings.json");
 
-            VoiceSendProcessor processor;
-            VoiceSendEditor editor (processor);
-            const auto createdBeforePaint = settingsFile.getParentDirectory().exists();
+            auto createdBeforePaint = true;
 
-            auto image = makeCanvas (320, 190);
-            juce::Graphics g (image);
-            editor.paintEntireComponent (g, false);
+            // The processor and its editor close their bus before the child
+            // exits, so that no section outlives the test.
+            {
+                VoiceSendProcessor processor;
+                VoiceSendEditor editor (processor);
+                createdBeforePaint = settingsFile.getParentDirectory().exists();
+
+                auto image = makeCanvas (320, 190);
+                juce::Graphics g (image);
+                editor.paintEntireComponent (g, false);
+            }
 
             const auto written = juce::JSON::parse (settingsFile.loadFileAsString());
             const auto sessionId = written.getProperty ("sessionId", {}).toString();
@@ -381,6 +388,7 @@ TEST (VoiceSendEditorFirstPaint, CreatesTheSettingsFileWithANewSessionId)
                             && sessionId.containsOnly ("0123456789abcdef") && sessionId == getSharedSettings().sessionId;
 
             home.deleteRecursively();
+            SectionIsolation::removeLeftovers();
             std::_Exit (ok ? 0 : 1);
         },
         testing::ExitedWithCode (0),

@@ -48,6 +48,15 @@ bool AllocationCounter::isAvailable() noexcept
     return CORVANTINE_COUNT_ALLOCATIONS != 0;
 }
 
+bool AllocationCounter::countsMalloc() noexcept
+{
+#if defined(__GLIBC__)
+    return isAvailable();
+#else
+    return false;
+#endif
+}
+
 #if CORVANTINE_COUNT_ALLOCATIONS
 
     #if defined(__GLIBC__)

@@ -14,6 +14,10 @@ public:
 
     static bool isAvailable() noexcept;
 
+    // Whether plain malloc and free are counted too; only where the C
+    // library lets them be replaced (glibc), not with MinGW's msvcrt.
+    static bool countsMalloc() noexcept;
+
 private:
     int count = 0;
     int* const previousCount;

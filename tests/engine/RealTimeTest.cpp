@@ -3,10 +3,10 @@
 
 #include <vector>
 
-TEST (AllocationCounter, SeesAnAllocationOnItsOwnThread)
+TEST (AllocationCounter, SeesAMallocOnItsOwnThread)
 {
-    if (! AllocationCounter::isAvailable())
-        GTEST_SKIP() << "the sanitizer's allocator is in charge";
+    if (! AllocationCounter::countsMalloc())
+        GTEST_SKIP() << "malloc cannot be replaced with this C library, or the sanitizer's allocator is in charge";
 
     AllocationCounter counter;
     juce::AudioBuffer<float> buffer (1, 16);
