@@ -13,6 +13,7 @@ const juce::Colour accent { 0xFF22C534 };
 const juce::Colour chevronColour { 0xFFA0AEC0 };
 const juce::Colour lightText { 0xFFCBD5E1 };
 const juce::Colour greyText { 0xFF555568 };
+const juce::Colour menuBackground { 0xFF0F0F14 };
 
 // The themed frame's fill halfway down a 24 pixel high frame, plain and
 // emphasised.
@@ -121,6 +122,47 @@ TEST_F (FxLnFTest, ComboBoxIsDrawnOnTheInactiveFrame)
     const auto outline = image.getPixelAt (0, 12);
     EXPECT_GT (outline.getAlpha(), 0);
     EXPECT_LT (std::abs (outline.getGreen() - outline.getRed()), 8);
+}
+
+TEST_F (FxLnFTest, HighlightedMenuItemIsWhiteOnAQuarterOfTheAccent)
+{
+    const struct
+    {
+        bool highlighted;
+        juce::Colour background, text;
+    } cases[] = {
+        { true, blendedOver (accent.withAlpha (0.25f), menuBackground), juce::Colours::white },
+        { false, menuBackground, lightText },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.highlighted ? "highlighted" : "plain");
+        auto image = makeCanvas (104, 24);
+        {
+            juce::Graphics g (image);
+            g.fillAll (lnf.findColour (juce::PopupMenu::backgroundColourId));
+            lnf.drawPopupMenuItem (g, { 0, 0, 104, 24 }, false, true, c.highlighted, false, false, "Bus C", {}, nullptr, nullptr);
+        }
+
+        EXPECT_TRUE (coloursNear (image.getPixelAt (2, 2), c.background));
+
+        // The text's most covered pixel, the one that differs most from the
+        // item's background, carries the text colour itself.
+        juce::Colour mostCovered = c.background;
+        const auto distance = [&] (juce::Colour colour)
+        {
+            return std::abs (colour.getRed() - c.background.getRed()) + std::abs (colour.getGreen() - c.background.getGreen())
+                   + std::abs (colour.getBlue() - c.background.getBlue());
+        };
+
+        for (int y = 1; y < 23; ++y)
+            for (int x = 1; x < 103; ++x)
+                if (distance (image.getPixelAt (x, y)) > distance (mostCovered))
+                    mostCovered = image.getPixelAt (x, y);
+
+        EXPECT_TRUE (coloursNear (mostCovered, c.text, 4));
+    }
 }
 
 TEST_F (FxLnFTest, ButtonFrameBrightensWhenHighlightedOrDown)
