@@ -276,6 +276,23 @@ TEST_F (StatusLineTest, TakesOverAfterTwoIdleSecondsAndSendsAgain)
     expectStatus (noReceiverText ('A'), yellow);
 }
 
+TEST_F (StatusLineTest, TakesOverWhilePausedAndThenShowsThePause)
+{
+    makeBusForeign();
+    processor.enabled.store (false);
+
+    tick();
+    expectStatus (foreignText, red);
+
+    ageActivityWatch (2001.0);
+    tick();
+
+    EXPECT_FALSE (processor.voiceBus.versionMismatch.load());
+    expectStatus ("Send paused", grey);
+    onSection ([] (VoiceBusHeader& h)
+               { EXPECT_EQ (h.magic.load(), voiceBusMagic); });
+}
+
 TEST_F (StatusLineTest, TakesOverOnTheRealClock)
 {
     makeBusForeign();
