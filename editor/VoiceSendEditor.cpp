@@ -294,9 +294,7 @@ bool VoiceSendEditor::takeOverWhenIdle (VoiceBusHeader& header)
     if (now - bus.lastActivityMs < takeoverIdleMs)
         return false;
 
-    // Blocks see the flag clear only after the section is laid out afresh.
-    bus.initialiseSection();
-    bus.versionMismatch.store (false, std::memory_order_release);
+    bus.takeOver();
     return true;
 }
 

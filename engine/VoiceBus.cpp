@@ -118,6 +118,15 @@ void VoiceBus::initialiseSection()
         view.store (header, std::memory_order_seq_cst);
 }
 
+void VoiceBus::takeOver()
+{
+    initialiseSection();
+
+    // Blocks load the flag with acquire ordering, so one that finds it clear
+    // also finds the section laid out afresh.
+    versionMismatch.store (false, std::memory_order_release);
+}
+
 void VoiceBus::writeBlock (const float* samples, int numSamples, double sampleRate) noexcept
 {
     blocksInFlight.fetch_add (1, std::memory_order_seq_cst);

@@ -41,6 +41,11 @@ public:
     // out of the section while it is rewritten.
     void initialiseSection();
 
+    // Claims a mapped section of another version for this one: lays it out
+    // afresh, and only then lets blocks write into it. Only from inside
+    // withSection(), on the message thread.
+    void takeOver();
+
     bool isMapped() const noexcept;
     uint64_t getSenderId() const noexcept;
     int getOpenBus() const noexcept;

@@ -83,8 +83,7 @@ TEST (BusHandOver, SwitchesStateLoadsAndTakeoversBesideRunningBlocks)
 
                 if (processor.voiceBus.versionMismatch.load (std::memory_order_acquire))
                 {
-                    processor.voiceBus.initialiseSection();
-                    processor.voiceBus.versionMismatch.store (false, std::memory_order_release);
+                    processor.voiceBus.takeOver();
                     takeovers.fetch_add (1);
                 }
             });

@@ -403,8 +403,7 @@ TEST (VoiceBus, TakeOverOfAForeignSectionMakesItWritable)
                           {
         if (header != nullptr)
         {
-            voiceBus.initialiseSection();
-            voiceBus.versionMismatch.store (false, std::memory_order_release);
+            voiceBus.takeOver();
         } });
 
     EXPECT_TRUE (isFreshSection (probe.snapshot()));
