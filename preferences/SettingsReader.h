@@ -9,8 +9,8 @@
 class SettingsReader
 {
 public:
-    explicit SettingsReader (const juce::var& root)
-        : root (root)
+    explicit SettingsReader (const juce::var& parsedFile)
+        : root (parsedFile)
     {
     }
 
