@@ -21,8 +21,10 @@ inline const juce::File& useTemporarySettingsHome()
 
         ~Home() { folder.deleteRecursively(); }
 
+        // A name of its own: test processes run side by side, and two of them
+        // looking for the same "nonexistent" name at once could share it.
         const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                      .getNonexistentChildFile ("corvantine-home", {});
+                                      .getChildFile ("corvantine-home-" + juce::Uuid().toString());
     };
 
     static const Home home;
