@@ -9,7 +9,6 @@
 
 namespace
 {
-constexpr int lastBus = 7;
 constexpr int editorWidth = 320;
 constexpr int editorHeight = 190;
 constexpr int timerIntervalMs = 50;
@@ -72,8 +71,8 @@ VoiceSendEditor::VoiceSendEditor (VoiceSendProcessor& owner)
 {
     setLookAndFeel (&lnf);
 
-    for (int bus = 0; bus <= lastBus; ++bus)
-        busBox.addItem (juce::String ("Bus ") + (char) ('A' + bus), bus + 1);
+    for (int bus = 0; bus <= VoiceBus::lastBus; ++bus)
+        busBox.addItem ("Bus " + VoiceBus::getBusLetter (bus), bus + 1);
 
     busBox.setSelectedId (sendProcessor.selectedBus.load (std::memory_order_relaxed) + 1, juce::dontSendNotification);
     busBox.onChange = [this]
@@ -113,7 +112,7 @@ void VoiceSendEditor::selectBusFromBox()
 {
     // An id of 0 (nothing selected) gives bus A, like every other bus number
     // outside the range.
-    sendProcessor.selectBus (juce::jlimit (0, lastBus, busBox.getSelectedId() - 1));
+    sendProcessor.selectBus (VoiceBus::clampBus (busBox.getSelectedId() - 1));
 }
 
 //==============================================================================
@@ -317,6 +316,5 @@ VoiceSendEditor::Status VoiceSendEditor::chooseStatus (bool alive, bool conflict
 
 juce::String VoiceSendEditor::busLetter() const
 {
-    const auto bus = juce::jlimit (0, lastBus, sendProcessor.selectedBus.load (std::memory_order_relaxed));
-    return juce::String::charToString ((juce::juce_wchar) ('A' + bus));
+    return VoiceBus::getBusLetter (sendProcessor.selectedBus.load (std::memory_order_relaxed));
 }

@@ -5,7 +5,6 @@
 
 namespace
 {
-constexpr int lastBus = 7;
 constexpr uint32_t ringMask = (uint32_t) voiceBusRingLength - 1;
 
 static_assert ((voiceBusRingLength & (voiceBusRingLength - 1)) == 0, "the ring position is a mask");
@@ -27,10 +26,19 @@ VoiceBus::~VoiceBus()
     close();
 }
 
+int VoiceBus::clampBus (int bus) noexcept
+{
+    return juce::jlimit (0, lastBus, bus);
+}
+
+juce::String VoiceBus::getBusLetter (int bus)
+{
+    return juce::String::charToString ((juce::juce_wchar) ('A' + clampBus (bus)));
+}
+
 juce::String VoiceBus::getSectionName (int bus)
 {
-    const auto letter = (char) ('A' + juce::jlimit (0, lastBus, bus));
-    return juce::String ("CorvantineVoiceBus_") + letter;
+    return "CorvantineVoiceBus_" + getBusLetter (bus);
 }
 
 bool VoiceBus::open (int bus)

@@ -60,6 +60,11 @@ public:
         fn (section.load (std::memory_order_relaxed));
     }
 
+    // Bus numbers run from 0 to 7 and are shown as the letters A to H; any
+    // other number stands for the nearest of them.
+    static constexpr int lastBus = 7;
+    static int clampBus (int bus) noexcept;
+    static juce::String getBusLetter (int bus);
     static juce::String getSectionName (int bus);
 
     std::atomic<int32_t> conflictCount { 0 };

@@ -5,7 +5,6 @@
 
 namespace
 {
-constexpr int lastBus = 7;
 constexpr int minimumBlockSize = 64;
 constexpr float unityTolerance = 0.001f;
 const char* const stateTag = "CorvantineFX";
@@ -121,7 +120,7 @@ void VoiceSendProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (state == nullptr || ! state->getTagName().equalsIgnoreCase (stateTag))
         return;
 
-    selectBus (juce::jlimit (0, lastBus, state->getIntAttribute ("bus", 0)));
+    selectBus (VoiceBus::clampBus (state->getIntAttribute ("bus", 0)));
     enabled.store (state->getBoolAttribute ("enabled", true));
     gainDb.store ((float) state->getDoubleAttribute ("gainDb", 0.0));
 }
