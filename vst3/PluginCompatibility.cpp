@@ -12,6 +12,11 @@ DEF_CLASS_IID (IPluginCompatibility)
 
 using namespace Steinberg;
 
+PluginCompatibility::PluginCompatibility()
+{
+    FUNKNOWN_CTOR;
+}
+
 tresult PLUGIN_API PluginCompatibility::queryInterface (const TUID iid, void** obj)
 {
     if (obj == nullptr)
@@ -28,20 +33,7 @@ tresult PLUGIN_API PluginCompatibility::queryInterface (const TUID iid, void** o
     return kNoInterface;
 }
 
-uint32 PLUGIN_API PluginCompatibility::addRef()
-{
-    return ++refCount;
-}
-
-uint32 PLUGIN_API PluginCompatibility::release()
-{
-    const auto remaining = --refCount;
-
-    if (remaining == 0)
-        delete this;
-
-    return remaining;
-}
+IMPLEMENT_REFCOUNT (PluginCompatibility)
 
 tresult PLUGIN_API PluginCompatibility::getCompatibilityJSON (IBStream* stream)
 {

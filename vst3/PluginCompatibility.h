@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <pluginterfaces/base/funknown.h>
 #include <pluginterfaces/base/ibstream.h>
 
@@ -28,16 +27,12 @@ DECLARE_CLASS_IID (IPluginCompatibility, 0x4AFD4B6A, 0x35D7C240, 0xA5C31414, 0xF
 class PluginCompatibility final : public Steinberg::IPluginCompatibility
 {
 public:
-    PluginCompatibility() = default;
+    PluginCompatibility();
 
-    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override;
-    Steinberg::uint32 PLUGIN_API addRef() override;
-    Steinberg::uint32 PLUGIN_API release() override;
+    DECLARE_FUNKNOWN_METHODS
 
     Steinberg::tresult PLUGIN_API getCompatibilityJSON (Steinberg::IBStream* stream) override;
 
 private:
     ~PluginCompatibility() = default;
-
-    std::atomic<Steinberg::uint32> refCount { 1 };
 };

@@ -56,6 +56,7 @@ IPluginFactory* PluginFactory::acquire()
 PluginFactory::PluginFactory (IPluginFactory3& factory)
     : juceFactory (factory)
 {
+    FUNKNOWN_CTOR;
 }
 
 PluginFactory::~PluginFactory()
@@ -85,20 +86,7 @@ tresult PLUGIN_API PluginFactory::queryInterface (const TUID iid, void** obj)
     return kNoInterface;
 }
 
-uint32 PLUGIN_API PluginFactory::addRef()
-{
-    return ++refCount;
-}
-
-uint32 PLUGIN_API PluginFactory::release()
-{
-    const auto remaining = --refCount;
-
-    if (remaining == 0)
-        delete this;
-
-    return remaining;
-}
+IMPLEMENT_REFCOUNT (PluginFactory)
 
 tresult PLUGIN_API PluginFactory::getFactoryInfo (PFactoryInfo* info)
 {

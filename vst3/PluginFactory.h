@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <pluginterfaces/base/ipluginbase.h>
 
 // The module's factory: JUCE's factory of the audio component and the edit
@@ -14,9 +13,7 @@ public:
     // the caller one reference, as GetPluginFactory does.
     static Steinberg::IPluginFactory* acquire();
 
-    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override;
-    Steinberg::uint32 PLUGIN_API addRef() override;
-    Steinberg::uint32 PLUGIN_API release() override;
+    DECLARE_FUNKNOWN_METHODS
 
     Steinberg::tresult PLUGIN_API getFactoryInfo (Steinberg::PFactoryInfo* info) override;
     Steinberg::int32 PLUGIN_API countClasses() override;
@@ -44,5 +41,4 @@ private:
     Entry entryAt (Steinberg::int32 index);
 
     Steinberg::IPluginFactory3& juceFactory;
-    std::atomic<Steinberg::uint32> refCount { 1 };
 };
