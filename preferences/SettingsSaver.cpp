@@ -14,16 +14,6 @@ juce::var pathList (const juce::Array<juce::File>& folders)
     return paths;
 }
 
-juce::var textList (const juce::StringArray& texts)
-{
-    juce::Array<juce::var> list;
-
-    for (const auto& text : texts)
-        list.add (text);
-
-    return list;
-}
-
 // Floats are widened, so the file shows the digits of their double value.
 juce::var number (float value) { return static_cast<double> (value); }
 
@@ -60,7 +50,7 @@ juce::String writeSharedSettingsText (const SharedSettings& s)
     auto& r = *root;
 
     r.setProperty ("customScanPaths", pathList (s.customScanPaths));
-    r.setProperty ("seenNewsIds", textList (s.seenNewsIds));
+    r.setProperty ("seenNewsIds", juce::var (s.seenNewsIds));
     r.setProperty ("lastSeenWhatsNewVersion", s.lastSeenWhatsNewVersion);
     r.setProperty ("showWhatsNewOnStartup", s.showWhatsNewOnStartup);
     setUnlessEmpty (r, "defaultMidiDirectory", s.defaultMidiDirectory.getFullPathName());

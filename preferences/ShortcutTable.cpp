@@ -12,35 +12,35 @@ struct BuiltInBinding
 };
 
 // clang-format off
-    const BuiltInBinding builtInBindings[] = {
-        { ShortcutAction::toolPencil,         'v', 'm', false, "Pencil",       "Tools" },
-        { ShortcutAction::toolPoint,          'p', 0,   true,  "Point",        "Tools" },
-        { ShortcutAction::toolPerform,        0,   0,   true,  "Perform",      "Tools" },
-        { ShortcutAction::toolSelect,         'e', 'h', false, "Select",       "Tools" },
-        { ShortcutAction::toolCut,            'c', 0,   true,  "Cut",          "Tools" },
-        { ShortcutAction::toolBrush,          'b', 0,   false, "Brush",        "Tools" },
-        { ShortcutAction::toolStamp,          's', 0,   true,  "Stamp",        "Tools" },
-        { ShortcutAction::quickJoin,          'j', 0,   true,  "Join",         "Editing" },
-        { ShortcutAction::quickLFO,           'l', 0,   true,  "LFO",          "Editing" },
-        { ShortcutAction::quickRamp,          'r', 0,   true,  "Quick Ramp",   "Editing" },
-        { ShortcutAction::strum,              'g', 0,   true,  "Strum",        "Editing" },
-        { ShortcutAction::chop,               'k', 0,   true,  "Chop",         "Editing" },
-        { ShortcutAction::unison,             'u', 0,   true,  "Unison",       "Editing" },
-        { ShortcutAction::tune,               't', 0,   true,  "Tune",         "Editing" },
-        { ShortcutAction::zoomToFit,          'z', 0,   true,  "Zoom to Fit",  "View" },
-        { ShortcutAction::cycleFollow,        'f', 0,   false, "Cycle Follow", "View" },
-        { ShortcutAction::toggleOscilloscope, 'o', 0,   true,  "Visualizer",   "View" },
-        { ShortcutAction::toggleReveal,       'w', 0,   true,  "Reveal Mode",  "View" },
-        { ShortcutAction::toggleHelp,         '/', '?', false, "Help",         "View" },
-    };
+const BuiltInBinding builtInBindings[] = {
+    { ShortcutAction::toolPencil,         'v', 'm', false, "Pencil",       "Tools" },
+    { ShortcutAction::toolPoint,          'p', 0,   true,  "Point",        "Tools" },
+    { ShortcutAction::toolPerform,        0,   0,   true,  "Perform",      "Tools" },
+    { ShortcutAction::toolSelect,         'e', 'h', false, "Select",       "Tools" },
+    { ShortcutAction::toolCut,            'c', 0,   true,  "Cut",          "Tools" },
+    { ShortcutAction::toolBrush,          'b', 0,   false, "Brush",        "Tools" },
+    { ShortcutAction::toolStamp,          's', 0,   true,  "Stamp",        "Tools" },
+    { ShortcutAction::quickJoin,          'j', 0,   true,  "Join",         "Editing" },
+    { ShortcutAction::quickLFO,           'l', 0,   true,  "LFO",          "Editing" },
+    { ShortcutAction::quickRamp,          'r', 0,   true,  "Quick Ramp",   "Editing" },
+    { ShortcutAction::strum,              'g', 0,   true,  "Strum",        "Editing" },
+    { ShortcutAction::chop,               'k', 0,   true,  "Chop",         "Editing" },
+    { ShortcutAction::unison,             'u', 0,   true,  "Unison",       "Editing" },
+    { ShortcutAction::tune,               't', 0,   true,  "Tune",         "Editing" },
+    { ShortcutAction::zoomToFit,          'z', 0,   true,  "Zoom to Fit",  "View" },
+    { ShortcutAction::cycleFollow,        'f', 0,   false, "Cycle Follow", "View" },
+    { ShortcutAction::toggleOscilloscope, 'o', 0,   true,  "Visualizer",   "View" },
+    { ShortcutAction::toggleReveal,       'w', 0,   true,  "Reveal Mode",  "View" },
+    { ShortcutAction::toggleHelp,         '/', '?', false, "Help",         "View" },
+};
 
-    const char* const shortcutActionIds[] = {
-        "toolPencil", "toolPoint", "toolPerform", "toolSelect", "toolCut", "toolBrush", "toolStamp",
-        "quickJoin", "quickLFO", "quickRamp", "strum", "chop", "unison", "tune",
-        "zoomToFit", "cycleFollow", "toggleOscilloscope", "toggleReveal", "toggleHelp", "openLFODialog",
-    };
+const char* const shortcutActionIds[] = {
+    "toolPencil", "toolPoint", "toolPerform", "toolSelect", "toolCut", "toolBrush", "toolStamp",
+    "quickJoin", "quickLFO", "quickRamp", "strum", "chop", "unison", "tune",
+    "zoomToFit", "cycleFollow", "toggleOscilloscope", "toggleReveal", "toggleHelp", "openLFODialog",
+};
 
-    const char* const modifierActionIds[] = { "highlightSelect", "addPitchPoints" };
+const char* const modifierActionIds[] = { "highlightSelect", "addPitchPoints" };
 // clang-format on
 
 struct BuiltInModifier
