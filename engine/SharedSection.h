@@ -4,9 +4,12 @@
 
 // A named block of memory shared with other processes of the same user: the
 // platform layer beneath VoiceBus. On Windows it is a section backed by the
-// paging file; elsewhere a POSIX shared memory object that follows the same
-// lifetime: it lives while any process holds it open and is discarded when
-// the last holder lets go, so the next opener creates it afresh.
+// paging file, in the namespace of the user's log-on. On Linux it is a file
+// in the user's own runtime folder ($XDG_RUNTIME_DIR), or a per-user object in
+// /dev/shm where there is no such folder; it follows the same lifetime: it
+// lives while any process holds it open and is discarded when the last holder
+// lets go, so the next opener creates it afresh. Objects that belong to
+// another user, or that others may open, are never used.
 class SharedSection
 {
 public:
@@ -14,7 +17,8 @@ public:
     ~SharedSection();
 
     // Creates the section with size bytes, or opens it when it exists
-    // already; existed tells which. False when it can be neither.
+    // already; existed tells which. False when it can be neither; it never
+    // waits on another process for longer than a fraction of a second.
     bool createOrOpen (const juce::String& name, size_t size, bool& existed);
 
     // Maps the whole section for reading and writing; nullptr on failure, also
@@ -27,15 +31,12 @@ public:
 
     bool isOpen() const noexcept;
 
-    // Every name passes through this prefix, empty in the product. Tests set
-    // it once per process so that they never meet a real session's sections
-    // nor each other's.
+    // For tests only, empty in the product: every name passes through this
+    // prefix. Test processes set it once, so that they never meet a real
+    // session's objects nor each other's where a name is shared machine-wide
+    // (a Wine prefix's namespace, the per-user names in /dev/shm).
     static void setNamePrefix (const juce::String& prefix);
     static juce::String getNamePrefix();
-
-    // Removes what this platform keeps beside the sections under the current
-    // prefix (the POSIX lock object); for tests that leave nothing behind.
-    static void removeAuxiliaryObjects();
 
 private:
     size_t sectionSize = 0;
@@ -43,7 +44,8 @@ private:
     void* mapping = nullptr;
 #else
     int descriptor = -1;
-    juce::String objectName;
+    int folder = -1;
+    juce::String objectName, lockName;
 #endif
 
     JUCE_DECLARE_NON_COPYABLE (SharedSection)

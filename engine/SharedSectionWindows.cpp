@@ -55,8 +55,4 @@ bool SharedSection::isOpen() const noexcept
     return mapping != nullptr;
 }
 
-void SharedSection::removeAuxiliaryObjects()
-{
-}
-
 #endif

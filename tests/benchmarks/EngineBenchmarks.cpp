@@ -85,7 +85,7 @@ BENCHMARK (copyBaseline);
 
 int main (int argc, char** argv)
 {
-    SectionIsolation::use (SectionIsolation::makePrefix ("CorvantineBenchmark"));
+    SectionIsolation::begin ("CorvantineBenchmark");
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,7 +7,7 @@ namespace
 class SectionIsolationEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { SectionIsolation::use (SectionIsolation::makePrefix ("CorvantineTest")); }
+    void SetUp() override { SectionIsolation::begin ("CorvantineTest"); }
     void TearDown() override { SectionIsolation::removeLeftovers(); }
 };
 

@@ -7,8 +7,6 @@
 
 #if JUCE_WINDOWS
     #include <windows.h>
-#else
-    #include <fcntl.h>
 #endif
 
 // Another holder of a bus section, as a second sender or the receiving
@@ -43,8 +41,8 @@ public:
     // in a way that would keep it alive.
     static bool exists (int bus)
     {
-        const auto name = SharedSection::getNamePrefix() + VoiceBus::getSectionName (bus);
 #if JUCE_WINDOWS
+        const auto name = SharedSection::getNamePrefix() + VoiceBus::getSectionName (bus);
         auto* handle = OpenFileMappingA (FILE_MAP_READ, FALSE, name.toRawUTF8());
 
         if (handle != nullptr)
@@ -52,12 +50,7 @@ public:
 
         return handle != nullptr;
 #else
-        const auto descriptor = shm_open (("/" + name).toRawUTF8(), O_RDONLY, 0);
-
-        if (descriptor >= 0)
-            ::close (descriptor);
-
-        return descriptor >= 0;
+        return SectionIsolation::runtimeObject (VoiceBus::getSectionName (bus)).exists();
 #endif
     }
 

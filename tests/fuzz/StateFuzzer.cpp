@@ -28,7 +28,7 @@ void removeSections()
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    SectionIsolation::use (SectionIsolation::makePrefix ("CorvantineFuzz"));
+    SectionIsolation::begin ("CorvantineFuzz");
     processor = new VoiceSendProcessor();
     std::atexit (removeSections);
     return 0;

@@ -7,11 +7,13 @@
 #ifdef _WIN32
     #include <windows.h>
 #else
-    #include <cerrno>
+    #include <chrono>
+    #include <cstdlib>
     #include <fcntl.h>
     #include <sys/file.h>
     #include <sys/mman.h>
     #include <sys/stat.h>
+    #include <thread>
     #include <unistd.h>
 #endif
 
@@ -45,23 +47,76 @@ BusReceiver::~BusReceiver()
 
 namespace
 {
-void lockRetrying (int descriptor, int operation)
+bool isOwnedAndClosed (int descriptor, bool folder)
 {
-    while (flock (descriptor, operation) != 0 && errno == EINTR)
+    struct stat status;
+
+    if (fstat (descriptor, &status) != 0 || status.st_uid != geteuid())
+        return false;
+
+    return folder ? S_ISDIR (status.st_mode) && (status.st_mode & 07777) == 0700
+                  : S_ISREG (status.st_mode) && (status.st_mode & 077) == 0;
+}
+
+// The user's runtime folder when it is the user's own 0700 folder; otherwise
+// /dev/shm, where the names carry the user id.
+int openObjectFolder (bool& perUserNames)
+{
+    const char* runtime = std::getenv ("XDG_RUNTIME_DIR");
+    perUserNames = true;
+
+    if (runtime != nullptr && runtime[0] == '/')
     {
+        const auto folder = ::open (runtime, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+
+        if (folder >= 0 && isOwnedAndClosed (folder, true))
+        {
+            perUserNames = false;
+            return folder;
+        }
+
+        if (folder >= 0)
+            ::close (folder);
     }
+
+    return ::open ("/dev/shm", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+std::string nameIn (bool perUserNames, const std::string& rest)
+{
+    return "CorvantineVoiceBus" + (perUserNames ? "_" + std::to_string (geteuid()) : std::string()) + rest;
+}
+
+int openOwn (int folder, const std::string& name, int flags)
+{
+    const auto descriptor = openat (folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | flags, 0600);
+
+    if (descriptor >= 0 && ! isOwnedAndClosed (descriptor, false))
+    {
+        ::close (descriptor);
+        return -1;
+    }
+
+    return descriptor;
 }
 
 // Every sender and receiver creates, opens and closes sections only while
-// holding this object's exclusive lock.
+// holding this object's exclusive lock, tried for a quarter of a second.
 class ProtocolLock
 {
 public:
-    ProtocolLock()
-        : descriptor (shm_open ("/CorvantineVoiceBus.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    ProtocolLock (int folder, bool perUserNames)
+        : descriptor (openOwn (folder, nameIn (perUserNames, ".lock"), O_CREAT))
     {
-        if (descriptor >= 0)
-            lockRetrying (descriptor, LOCK_EX);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (250);
+
+        while (descriptor >= 0 && ! held && std::chrono::steady_clock::now() < deadline)
+        {
+            held = flock (descriptor, LOCK_EX | LOCK_NB) == 0;
+
+            if (! held)
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
     }
 
     ~ProtocolLock()
@@ -70,21 +125,30 @@ public:
             ::close (descriptor);
     }
 
+    bool isHeld() const noexcept { return held; }
+
 private:
     const int descriptor;
+    bool held = false;
 };
 } // namespace
 
 BusReceiver::BusReceiver (int bus)
-    : path (std::string ("/CorvantineVoiceBus_") + (char) ('A' + bus))
+    : folder (openObjectFolder (perUserNames))
+    , path (nameIn (perUserNames, std::string ("_") + (char) ('A' + bus)))
 {
-    const ProtocolLock lock;
-    descriptor = shm_open (path.c_str(), O_RDWR | O_CLOEXEC, 0);
-
-    if (descriptor < 0)
+    if (folder < 0)
         return;
 
-    lockRetrying (descriptor, LOCK_SH);
+    const ProtocolLock lock (folder, perUserNames);
+
+    if (! lock.isHeld())
+        return;
+
+    descriptor = openOwn (folder, path, 0);
+
+    if (descriptor < 0 || flock (descriptor, LOCK_SH | LOCK_NB) != 0)
+        return;
 
     struct stat status;
 
@@ -102,16 +166,19 @@ BusReceiver::~BusReceiver()
     if (section != nullptr)
         munmap (section, sectionSize);
 
-    if (descriptor < 0)
-        return;
+    if (descriptor >= 0)
+    {
+        const ProtocolLock lock (folder, perUserNames);
 
-    const ProtocolLock lock;
+        // The last holder discards the section, as Windows does.
+        if (lock.isHeld() && flock (descriptor, LOCK_EX | LOCK_NB) == 0)
+            unlinkat (folder, path.c_str(), 0);
 
-    // The last holder discards the section, as Windows does.
-    if (flock (descriptor, LOCK_EX | LOCK_NB) == 0)
-        shm_unlink (path.c_str());
+        ::close (descriptor);
+    }
 
-    ::close (descriptor);
+    if (folder >= 0)
+        ::close (folder);
 }
 
 #endif

@@ -5,9 +5,10 @@
 #include <vector>
 
 // Reads a voice bus from outside the plug-in, as the receiving application
-// does on Linux: it joins the section only if it exists, under the section
-// protocol's lock and with a shared lock of its own, and leaves it by the
-// same rules, so the section's lifetime is what it is in a real session.
+// does on Linux: it finds the user's bus objects where the plug-in puts them,
+// joins the section only if it exists and is the user's own, under the
+// section protocol's lock and with a shared lock of its own, and leaves it by
+// the same rules, so the section's lifetime is what it is in a real session.
 // On Windows it opens the section by name, which keeps it alive as well.
 // Fields are read at their offsets in the section, not through the
 // plug-in's own header type, so that the layout itself is under test.
@@ -34,10 +35,13 @@ private:
     template <typename Value>
     Value load (size_t offset) const;
 
-    const std::string path;
 #ifdef _WIN32
+    const std::string path;
     void* mapping = nullptr;
 #else
+    bool perUserNames = false;
+    const int folder;
+    const std::string path;
     int descriptor = -1;
 #endif
     unsigned char* section = nullptr;

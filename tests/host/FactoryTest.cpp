@@ -2,6 +2,7 @@
 // shared library is loaded by the system's loader and asked through the raw
 // VST3 interfaces, so that nothing of JUCE stands between the test and the
 // bytes.
+#include "../PrivateRuntimeFolder.h"
 #include "ModuleLibrary.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,12 @@ public:
 
 namespace
 {
+#ifndef _WIN32
+// The processors that the module creates open voice buses: in a runtime
+// folder of this process's own, set before any test runs.
+[[maybe_unused]] const auto& runtimeFolder = PrivateRuntimeFolder::use();
+#endif
+
 using ClassId = std::array<unsigned char, 16>;
 
 // Class identifiers are made of the words 0xABCDEF01, one word per class,

@@ -2,6 +2,8 @@
 #include <juce_events/juce_events.h>
 
 #if JUCE_LINUX
+    #include "../PrivateRuntimeFolder.h"
+
     #include <cstdlib>
     #include <set>
     #include <utility>
@@ -73,6 +75,9 @@ int main (int argc, char** argv)
     testing::InitGoogleTest (&argc, argv);
     const auto home = makePrivateHome();
 #if JUCE_LINUX
+    // The module's instances and the receiver processes meet on voice buses
+    // of this run's own, never on the user's real ones.
+    PrivateRuntimeFolder::use();
     XSetErrorHandler (reportXError);
 #endif
 

@@ -1,6 +1,9 @@
 # Tests that see the plug-in from outside, as a host does: they load the built
-# VST3 module itself. The module takes no configuration, so its instances use
-# the real voice bus names; these tests therefore run alone (RUN_SERIAL).
+# VST3 module itself. The module takes no configuration; on Linux its
+# instances find their voice buses through $XDG_RUNTIME_DIR, which each test
+# process points at a folder of its own. They run alone all the same
+# (RUN_SERIAL): the editor tests need the X server to themselves, and the
+# Windows build's instances share one Wine prefix's names.
 #
 # Built files are named as the tests see them: a Windows build's tests run
 # under Wine and put CORVANTINE_RUN_PATH_PREFIX (cmake/Windows.cmake) in front.
@@ -45,6 +48,14 @@ if (NOT WIN32)
     find_package (X11 REQUIRED)
     target_sources (HostTests PRIVATE "${CMAKE_CURRENT_LIST_DIR}/WindowScreenshot.cpp")
     target_link_libraries (HostTests PRIVATE X11::X11)
+
+    # The host tests run whole once more, watched from outside: they must open
+    # nothing where the user's real voice buses are.
+    add_executable (RealLocationTests "${CMAKE_CURRENT_LIST_DIR}/RealLocationTest.cpp")
+    target_compile_definitions (RealLocationTests PRIVATE "CORVANTINE_HOST_TESTS=\"$<TARGET_FILE:HostTests>\"")
+    target_link_libraries (RealLocationTests PRIVATE GTest::gtest_main)
+    add_dependencies (RealLocationTests HostTests)
+    gtest_discover_tests (RealLocationTests DISCOVERY_MODE PRE_TEST PROPERTIES RUN_SERIAL TRUE LABELS host TIMEOUT 900)
 endif()
 
 # The raw factory check: the system's loader and the SDK's interface
