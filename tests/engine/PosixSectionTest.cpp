@@ -30,6 +30,20 @@ struct stat statusOf (const juce::File& file)
     return status;
 }
 
+// A section and the protocol lock as the plug-in makes them: regular files
+// that only their owner may open.
+void expectOwnerOnlyObjects (const juce::File& section, const juce::File& lock)
+{
+    const auto sectionStatus = statusOf (section);
+    EXPECT_TRUE (S_ISREG (sectionStatus.st_mode));
+    EXPECT_EQ (sectionStatus.st_mode & 0777, 0600u);
+    EXPECT_EQ (sectionStatus.st_size, (off_t) voiceBusSize);
+
+    const auto lockStatus = statusOf (lock);
+    EXPECT_TRUE (S_ISREG (lockStatus.st_mode));
+    EXPECT_EQ (lockStatus.st_mode & 0777, 0600u);
+}
+
 double secondsSince (Clock::time_point start)
 {
     return std::chrono::duration<double> (Clock::now() - start).count();
@@ -55,14 +69,7 @@ TEST (PosixSection, ObjectsAreOwnerOnlyFilesInTheRuntimeFolder)
     VoiceBus voiceBus;
     ASSERT_TRUE (voiceBus.open (0));
 
-    const auto section = statusOf (SectionIsolation::runtimeObject (sectionA));
-    EXPECT_TRUE (S_ISREG (section.st_mode));
-    EXPECT_EQ (section.st_mode & 0777, 0600u);
-    EXPECT_EQ (section.st_size, (off_t) voiceBusSize);
-
-    const auto lock = statusOf (SectionIsolation::runtimeObject (lockObject));
-    EXPECT_TRUE (S_ISREG (lock.st_mode));
-    EXPECT_EQ (lock.st_mode & 0777, 0600u);
+    expectOwnerOnlyObjects (SectionIsolation::runtimeObject (sectionA), SectionIsolation::runtimeObject (lockObject));
 
     EXPECT_FALSE (SectionIsolation::sharedMemoryObject (sectionA).exists());
 }
@@ -172,11 +179,7 @@ TEST (PosixSection, WithoutAPrivateRuntimeFolderTheBusesUsePerUserNamesInSharedM
         VoiceBus voiceBus;
         ASSERT_TRUE (voiceBus.open (0));
 
-        const auto section = statusOf (SectionIsolation::sharedMemoryObject (sectionA));
-        EXPECT_TRUE (S_ISREG (section.st_mode));
-        EXPECT_EQ (section.st_mode & 0777, 0600u);
-        EXPECT_EQ (section.st_size, (off_t) voiceBusSize);
-        EXPECT_EQ (statusOf (SectionIsolation::sharedMemoryObject (lockObject)).st_mode & 0777, 0600u);
+        expectOwnerOnlyObjects (SectionIsolation::sharedMemoryObject (sectionA), SectionIsolation::sharedMemoryObject (lockObject));
         EXPECT_FALSE (SectionProbe::exists (0));
 
         voiceBus.close();
