@@ -6,7 +6,7 @@
 // anything there.
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -36,12 +37,14 @@ public:
     }
     ~Watch() { ::close (descriptor); }
 
-    bool add (const std::string& folder, bool onlyThisUsersBusNames)
+    // Notes what happens to the folder's entries whose names begin with one of
+    // the given beginnings, or to any entry when there are none.
+    bool add (const std::string& folder, const std::vector<std::string>& nameBeginnings = {})
     {
         const auto watch = inotify_add_watch (descriptor, folder.c_str(), everyAccess);
 
         if (watch >= 0)
-            folders[watch] = { folder, onlyThisUsersBusNames };
+            folders[watch] = { folder, nameBeginnings };
 
         return watch >= 0;
     }
@@ -79,7 +82,7 @@ private:
     struct Folder
     {
         std::string path;
-        bool onlyThisUsersBusNames;
+        std::vector<std::string> nameBeginnings;
     };
 
     void note (const inotify_event& event)
@@ -96,14 +99,15 @@ private:
             return;
 
         const std::string name = event.len > 0 ? event.name : "";
+        const auto& beginnings = found->second.nameBeginnings;
 
-        if (! found->second.onlyThisUsersBusNames || name.rfind (userBusFamily + "_", 0) == 0 || name.rfind (userBusFamily + ".", 0) == 0)
+        if (beginnings.empty() || std::any_of (beginnings.begin(), beginnings.end(), [&] (const auto& beginning)
+                                               { return name.rfind (beginning, 0) == 0; }))
             touched.insert (found->second.path + "/" + name);
     }
 
     const int descriptor;
     std::map<int, Folder> folders;
-    const std::string userBusFamily = "CorvantineVoiceBus_" + std::to_string (geteuid());
 };
 
 bool isDirectory (const char* path)
@@ -117,12 +121,16 @@ TEST (RealBusLocation, TheHostTestsOpenNothingThere)
     auto standIn = (std::filesystem::temp_directory_path() / "corvantine-real-runtime-XXXXXX").string();
     ASSERT_NE (mkdtemp (standIn.data()), nullptr);
 
+    // In /dev/shm, only this user's names: other users' and other test runs'
+    // objects come and go there too.
+    const auto userBusFamily = "CorvantineVoiceBus_" + std::to_string (geteuid());
+
     Watch watch;
-    ASSERT_TRUE (watch.add (standIn, false));
-    ASSERT_TRUE (watch.add ("/dev/shm", true));
+    ASSERT_TRUE (watch.add (standIn));
+    ASSERT_TRUE (watch.add ("/dev/shm", { userBusFamily + "_", userBusFamily + "." }));
 
     if (const auto* real = std::getenv ("XDG_RUNTIME_DIR"); isDirectory (real))
-        watch.add (real, true);
+        watch.add (real, { "CorvantineVoiceBus" });
 
     ASSERT_EQ (setenv ("XDG_RUNTIME_DIR", standIn.c_str(), 1), 0);
 
