@@ -1,6 +1,7 @@
 # The editor tests open real voice bus sections through their processors, so
-# they share the engine tests' section name prefix, which keeps them away from
-# a real session's buses and from other test programs running at the same time.
+# they share the engine tests' isolation (a runtime folder and a section name
+# prefix of each process's own), which keeps them away from a real session's
+# buses and from other test programs running at the same time.
 if (NOT TARGET EditorTests)
     return()
 endif()

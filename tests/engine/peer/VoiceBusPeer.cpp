@@ -1,6 +1,7 @@
-// A second process on the voice bus: opens a bus under the test's section
-// prefix, optionally writes one block, reports its sender identity, and then
-// either closes and exits or stays connected until it is killed.
+// A second process on the voice bus: opens a bus in the test's runtime folder,
+// which it inherits, under the test's section prefix, optionally writes one
+// block, reports its sender identity, and then either closes and exits or
+// stays connected until it is killed.
 //
 //   VoiceBusPeer <prefix> <bus> <samples> <value> exit|hold
 
