@@ -10,8 +10,10 @@ target_compile_options (CorvantineAudioSend PRIVATE -fsanitize=fuzzer-no-link)
 
 # corvantine_add_fuzzer (<name> <source> <corpusDir>) builds one fuzzer and a
 # target run-<name> that runs it for CORVANTINE_FUZZ_SECONDS from a copy of
-# the seed corpus, failing on any finding; run-fuzzers runs them all.
-set (CORVANTINE_FUZZ_SECONDS 60 CACHE STRING "How long each fuzzer runs in run-<name>")
+# the seed corpus, failing on any finding (a crash, a sanitizer report, a leak,
+# an input that runs longer than 10 s or needs more than 4 GB); run-fuzzers runs
+# them all, one after the other.
+set (CORVANTINE_FUZZ_SECONDS 180 CACHE STRING "How long each fuzzer runs in run-<name>")
 add_custom_target (run-fuzzers)
 
 function (corvantine_add_fuzzer name source corpusDir)
