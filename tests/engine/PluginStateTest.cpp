@@ -1,29 +1,19 @@
 #include "SectionProbe.h"
 #include "engine/VoiceSendProcessor.h"
 
+#include "StateBlockLayout.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+using StateBlockLayout::blockAround;
+using StateBlockLayout::declaration;
 
 juce::MemoryBlock saveState (VoiceSendProcessor& processor)
 {
     juce::MemoryBlock block;
     processor.getStateInformation (block);
-    return block;
-}
-
-// A state block around any text, laid out as copyXmlToBinary lays it out.
-juce::MemoryBlock blockAround (const std::string& text)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.size());
-    out.write (text.data(), text.size());
-    out.writeByte (0);
-    out.flush();
     return block;
 }
 

@@ -2,6 +2,8 @@
 #include "engine/VoiceBus.h"
 #include "engine/VoiceSendProcessor.h"
 
+#include "StateBlockLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,19 +11,8 @@
 
 namespace
 {
-const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-
-juce::MemoryBlock blockAround (const std::string& text)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.size());
-    out.write (text.data(), text.size());
-    out.writeByte (0);
-    out.flush();
-    return block;
-}
+using StateBlockLayout::blockAround;
+using StateBlockLayout::declaration;
 
 std::optional<StoredState> readBlock (const juce::MemoryBlock& block)
 {
