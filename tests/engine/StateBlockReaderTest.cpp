@@ -42,7 +42,9 @@ std::string describe (const std::optional<StoredState>& state)
 }
 
 // Runs the work on a thread with a 256 KB stack, which a deep recursion
-// would overflow, and tells whether it finished within the time.
+// would overflow, and tells whether it finished within the time. A thread that
+// does not finish is left running, since nothing can stop it: the test has
+// failed by then.
 bool finishesOnASmallStack (std::function<void()> work, int timeoutMilliseconds)
 {
     struct SmallStackThread : juce::Thread
@@ -56,9 +58,16 @@ bool finishesOnASmallStack (std::function<void()> work, int timeoutMilliseconds)
         std::function<void()> work;
     };
 
-    SmallStackThread thread (std::move (work));
-    thread.startThread();
-    return thread.waitForThreadToExit (timeoutMilliseconds);
+    auto thread = std::make_unique<SmallStackThread> (std::move (work));
+    thread->startThread();
+
+    if (! thread->waitForThreadToExit (timeoutMilliseconds))
+    {
+        thread.release();
+        return false;
+    }
+
+    return true;
 }
 
 std::string repeated (const std::string& piece, int count)
