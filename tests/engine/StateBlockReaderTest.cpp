@@ -280,7 +280,16 @@ TEST (StateBlockReader, CraftedBlocksLoadOrAreIgnoredInBoundedTime)
     const auto nested = [] (const std::string& root, int depth)
     { return blockAround (root + repeated ("<a>", depth) + "x" + repeated ("</a>", depth) + "</CorvantineFX>"); };
 
+    const auto defaultBlock = []
+    {
+        VoiceSendProcessor fresh;
+        juce::MemoryBlock block;
+        fresh.getStateInformation (block);
+        return block;
+    }();
+
     const CraftedBlock cases[] = {
+        { "the default 96-byte block", defaultBlock, StoredState {} },
         { "the 95-byte block with an overlong '<' before '?'", blockAround (start + "\xc0\xbc?x?>text</CorvantineFX>"), loadsBus2 },
         { "the same with an overlong '?'", blockAround (start + "<\xc0\xbfx?>text</CorvantineFX>"), loadsBus2 },
         { "an overlong '&' before a cut-off reference", blockAround (start + "\xc0\xa6#x4"), loadsBus2 },
