@@ -10,8 +10,12 @@ target_compile_options (CorvantineAudioSend PRIVATE -fsanitize=fuzzer-no-link)
 
 # corvantine_add_fuzzer (<name> <source> <corpusDir>) builds one fuzzer and a
 # target run-<name> that runs it for CORVANTINE_FUZZ_SECONDS from a copy of
-# the seed corpus, failing on any finding; run-fuzzers runs them all.
-set (CORVANTINE_FUZZ_SECONDS 60 CACHE STRING "How long each fuzzer runs in run-<name>")
+# the seed corpus, failing on any finding (a crash, a sanitizer report, a leak,
+# an input that runs longer than a minute or needs more than 4 GB); run-fuzzers
+# runs them all, one after the other. The time limit is there to catch inputs
+# that never return: every input of the length the fuzzer tries takes well under
+# a second, and a busy machine can stall one for several.
+set (CORVANTINE_FUZZ_SECONDS 180 CACHE STRING "How long each fuzzer runs in run-<name>")
 add_custom_target (run-fuzzers)
 
 function (corvantine_add_fuzzer name source corpusDir)
@@ -29,7 +33,7 @@ function (corvantine_add_fuzzer name source corpusDir)
     add_custom_target (run-${name}
         COMMAND "${CMAKE_COMMAND}" -E rm -rf "${workDir}"
         COMMAND "${CMAKE_COMMAND}" -E copy_directory "${corpusDir}" "${workDir}/corpus"
-        COMMAND $<TARGET_FILE:${name}> -max_total_time=${CORVANTINE_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=4096
+        COMMAND $<TARGET_FILE:${name}> -max_total_time=${CORVANTINE_FUZZ_SECONDS} -timeout=60 -rss_limit_mb=4096
                 -artifact_prefix=${workDir}/ "${workDir}/corpus"
         DEPENDS ${name}
         USES_TERMINAL

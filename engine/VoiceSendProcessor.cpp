@@ -1,13 +1,12 @@
 #include "engine/VoiceSendProcessor.h"
 
 #include "editor/VoiceSendEditor.h"
-#include "engine/StateBlockScreening.h"
+#include "engine/StateBlockReader.h"
 
 namespace
 {
 constexpr int minimumBlockSize = 64;
 constexpr float unityTolerance = 0.001f;
-const char* const stateTag = "CorvantineFX";
 
 float peakMagnitude (const float* samples, int numSamples) noexcept
 {
@@ -100,27 +99,21 @@ void VoiceSendProcessor::selectBus (int bus)
 
 void VoiceSendProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::XmlElement state (stateTag);
-    state.setAttribute ("bus", selectedBus.load (std::memory_order_relaxed));
-    state.setAttribute ("enabled", enabled.load() ? 1 : 0);
-    state.setAttribute ("gainDb", (double) gainDb.load());
+    juce::XmlElement state (StateBlockReader::tagName);
+    state.setAttribute (StateBlockReader::busAttribute, selectedBus.load (std::memory_order_relaxed));
+    state.setAttribute (StateBlockReader::enabledAttribute, enabled.load() ? 1 : 0);
+    state.setAttribute (StateBlockReader::gainAttribute, (double) gainDb.load());
     copyXmlToBinary (state, destData);
 }
 
 void VoiceSendProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || ! canReadStateBlockSafely (data, sizeInBytes))
+    const auto state = StateBlockReader::read (data, sizeInBytes);
+
+    if (! state.has_value())
         return;
 
-    const auto state = getXmlFromBinary (data, sizeInBytes);
-
-    // A case-insensitive match, as hasTagName gives, without its debug assertion
-    // on a tag that differs only in case.
-
-    if (state == nullptr || ! state->getTagName().equalsIgnoreCase (stateTag))
-        return;
-
-    selectBus (VoiceBus::clampBus (state->getIntAttribute ("bus", 0)));
-    enabled.store (state->getBoolAttribute ("enabled", true));
-    gainDb.store ((float) state->getDoubleAttribute ("gainDb", 0.0));
+    selectBus (state->bus);
+    enabled.store (state->enabled);
+    gainDb.store (state->gainDb);
 }

@@ -34,7 +34,8 @@ build/tsan/tests/EngineTests
 stage "libFuzzer (clang, AddressSanitizer, UndefinedBehaviorSanitizer), bounded runs"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DCORVANTINE_SANITIZERS=address,undefined -DCORVANTINE_BUILD_TESTS=OFF -DCORVANTINE_BUILD_FUZZERS=ON
+    -DCORVANTINE_SANITIZERS=address,undefined -DCORVANTINE_BUILD_TESTS=OFF -DCORVANTINE_BUILD_FUZZERS=ON \
+    -DCORVANTINE_FUZZ_SECONDS=180
 cmake --build build/fuzz -j "$jobs" --target run-fuzzers
 
 stage "Windows module cross-built with MinGW-w64, tests under Wine"

@@ -1,29 +1,19 @@
 #include "SectionProbe.h"
 #include "engine/VoiceSendProcessor.h"
 
+#include "StateBlockLayout.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+using StateBlockLayout::blockAround;
+using StateBlockLayout::declaration;
 
 juce::MemoryBlock saveState (VoiceSendProcessor& processor)
 {
     juce::MemoryBlock block;
     processor.getStateInformation (block);
-    return block;
-}
-
-// A state block around any text, laid out as copyXmlToBinary lays it out.
-juce::MemoryBlock blockAround (const std::string& text)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.size());
-    out.write (text.data(), text.size());
-    out.writeByte (0);
-    out.flush();
     return block;
 }
 
@@ -167,6 +157,9 @@ INSTANTIATE_TEST_SUITE_P (
         AttributeCase { "bus=\"-2\" enabled=\"1\" gainDb=\"0\"", 0, true, 0.0f },
         AttributeCase { "bus=\"two\" enabled=\"1\" gainDb=\"0\"", 0, true, 0.0f },
         AttributeCase { "bus=\" 3\" enabled=\"1\" gainDb=\"0\"", 3, true, 0.0f },
+        AttributeCase { "bus=\"+3\" enabled=\"1\" gainDb=\"0\"", 3, true, 0.0f },
+        AttributeCase { "bus=\"2147483648\" enabled=\"1\" gainDb=\"0\"", 7, true, 0.0f },
+        AttributeCase { "bus=\"-2147483649\" enabled=\"1\" gainDb=\"0\"", 0, true, 0.0f },
         AttributeCase { "enabled=\"1\" gainDb=\"0\"", 0, true, 0.0f },
         AttributeCase { "bus=\"1\" enabled=\"true\"", 1, true, 0.0f },
         AttributeCase { "bus=\"1\" enabled=\"yes\"", 1, true, 0.0f },
@@ -180,6 +173,10 @@ INSTANTIATE_TEST_SUITE_P (
         AttributeCase { "bus=\"5\" enabled=\"0\" gainDb=\"-6\"", 5, false, -6.0f },
         AttributeCase { "bus=\"5\" enabled=\"0\" gainDb=\"abc\"", 5, false, 0.0f },
         AttributeCase { "bus=\"5\" enabled=\"0\" gainDb=\"100\"", 5, false, 100.0f },
+        AttributeCase { "bus=\"5\" enabled=\"0\" gainDb=\"-40.5\"", 5, false, -40.5f },
+        AttributeCase { "bus=\"5\" enabled=\"0\" gainDb=\"nan\"", 5, false, 0.0f },
+        AttributeCase { "bus=\"5\" enabled=\"0\" gainDb=\"inf\"", 5, false, 0.0f },
+        AttributeCase { "bus=\"5\" enabled=\"0\" gainDb=\"1e40\"", 5, false, 0.0f },
         AttributeCase { "bus=\"5\" enabled=\"0\" gainDb=\"-6.5dB\"", 5, false, -6.5f },
         AttributeCase { "gainDb=\"1.5\" bus=\"6\" other=\"x\" enabled=\"0\"", 6, false, 1.5f },
         AttributeCase { "bus=\"&#x35;\" enabled=\"&#49;\" gainDb=\"-&#x32;\"", 5, true, -2.0f },
@@ -252,15 +249,10 @@ TEST (PluginState, BadBlocksAreIgnoredWithNothingChanged)
         { "text that is not XML", blockAround ("CorvantineFX bus=6") },
         { "a length cutting the element short", withLength (50) },
         { "only a declaration", blockAround (declaration) },
-        { "text ending in a broken UTF-8 sequence", blockAround ("<CorvantineFX bus=\"6\"/>\xff") },
         { "text with a stray UTF-8 lead byte", blockAround ("<CorvantineFX bus=\"6\" gainDb=\"\xe2\"/>") },
-        { "text ending in a hexadecimal reference", blockAround ("<CorvantineFX bus=\"6\">&#x3") },
         { "text ending in an empty hexadecimal reference", blockAround ("<CorvantineFX bus=\"6\" gainDb=\"&#X") },
-        { "a hexadecimal reference inside an unknown entity", blockAround ("<CorvantineFX bus=\"6\">&<a>&#x;") },
         { "an unknown entity", blockAround ("<CorvantineFX bus=\"6\" gainDb=\"&nbsp;\"/>") },
         { "a bare ampersand", blockAround ("<CorvantineFX bus=\"6\" gainDb=\"1 & 2\"/>") },
-        { "a processing instruction followed by text inside the element", blockAround ("<CorvantineFX bus=\"6\">a<?x?>b</CorvantineFX>") },
-        { "a processing instruction after the element", blockAround (declaration + "<CorvantineFX bus=\"6\"/><?x?>") },
     };
 
     VoiceSendProcessor processor;
@@ -278,6 +270,28 @@ TEST (PluginState, BadBlocksAreIgnoredWithNothingChanged)
 
     processor.setStateInformation (nullptr, 0);
     EXPECT_TRUE (ProcessorValues (processor) == before);
+}
+
+// The load reads the start tag alone: whatever follows it, however damaged,
+// is never looked at.
+TEST (PluginState, WhatFollowsTheStartTagIsNotLookedAt)
+{
+    const char* const texts[] = {
+        "<CorvantineFX bus=\"6\"/>\xff",
+        "<CorvantineFX bus=\"6\">&#x3",
+        "<CorvantineFX bus=\"6\">&<a>&#x;",
+        "<CorvantineFX bus=\"6\">a<?x?>b</CorvantineFX>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CorvantineFX bus=\"6\"/><?x?>",
+        "<CorvantineFX bus=\"6\"><",
+    };
+
+    for (const auto* text : texts)
+    {
+        SCOPED_TRACE (text);
+        VoiceSendProcessor processor;
+        load (processor, blockAround (text));
+        EXPECT_EQ (processor.selectedBus.load(), 6);
+    }
 }
 
 TEST (PluginState, LoadingTheOpenBusKeepsTheConnection)

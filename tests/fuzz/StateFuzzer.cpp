@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to setStateInformation, as a damaged or hostile
 // project file would. Whatever comes in, the processor must stay sound: the
-// bus number in range, and a state it saves afterwards loads back to itself.
+// bus number in range, the trim a finite number, and a state it saves
+// afterwards loads back to itself.
 
 #include "engine/SectionIsolation.h"
 #include "engine/VoiceSendProcessor.h"
@@ -43,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto bus = processor->selectedBus.load();
     check (bus >= 0 && bus <= 7);
+    check (std::isfinite (processor->gainDb.load()));
 
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
@@ -52,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     processor->setStateInformation (saved.getData(), (int) saved.getSize());
     check (processor->selectedBus.load() == bus);
     check (processor->enabled.load() == enabled);
-    check (! std::isfinite (gain) || processor->gainDb.load() == gain);
+    check (processor->gainDb.load() == gain);
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "HostedState.h"
 #include "HostedSendFixture.h"
 
+#include "../StateBlockLayout.h"
+
 namespace
 {
 using HostedState::componentState;
@@ -20,19 +22,23 @@ juce::String pluginXmlOf (const juce::MemoryBlock& hostState)
     return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
 }
 
-// The host's saved state with the plug-in's own block replaced by one holding
-// these attributes; the wrapper's record behind it is kept as it was.
+// The host's saved state with the plug-in's own block replaced by another;
+// the wrapper's record behind it is kept as it was.
+juce::MemoryBlock projectWithBlock (const juce::MemoryBlock& saved, const juce::MemoryBlock& pluginBlock)
+{
+    const auto record = wrapperRecord (componentState (saved));
+    auto component = pluginBlock;
+    component.append (record.getData(), record.getSize());
+    return HostedState::withComponentState (saved, component);
+}
+
 juce::MemoryBlock projectWith (const juce::MemoryBlock& saved, int bus, bool enabled, double gainDb)
 {
     juce::XmlElement element ("CorvantineFX");
     element.setAttribute ("bus", bus);
     element.setAttribute ("enabled", enabled ? 1 : 0);
     element.setAttribute ("gainDb", gainDb);
-
-    const auto record = wrapperRecord (componentState (saved));
-    auto component = HostedState::makePluginBlock (element);
-    component.append (record.getData(), record.getSize());
-    return HostedState::withComponentState (saved, component);
+    return projectWithBlock (saved, HostedState::makePluginBlock (element));
 }
 
 using HostedProject = HostedSendFixture;
@@ -64,6 +70,18 @@ TEST_F (HostedProject, LoadingIntoAFreshInstanceGivesTheSameState)
 
     EXPECT_EQ (pluginXmlOf (saveProject (*fresh)), "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <CorvantineFX bus=\"5\" enabled=\"0\" gainDb=\"-6.5\"/>");
     EXPECT_EQ (componentState (saveProject (*fresh)), componentState (reSaved));
+}
+
+// 95 bytes that once kept the host's load from ever returning: an overlong
+// '<' after the start tag makes JUCE's XML reader loop on the text behind it.
+TEST_F (HostedProject, TheBlockThatHungTheLoadLoadsItsStartTag)
+{
+    const auto forged = StateBlockLayout::blockAround (StateBlockLayout::declaration + " <CorvantineFX bus=\"2\">\xc0\xbc?x?>text</CorvantineFX>");
+    ASSERT_EQ (forged.getSize(), 95u);
+    const auto project = projectWithBlock (saveProject (*plugin), forged);
+    plugin->setStateInformation (project.getData(), (int) project.getSize());
+
+    EXPECT_EQ (pluginXmlOf (saveProject (*plugin)), "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <CorvantineFX bus=\"2\" enabled=\"1\" gainDb=\"0.0\"/>");
 }
 
 TEST_F (HostedProject, AStateWithAnotherBusMovesTheNextBlocksThere)
