@@ -13,10 +13,10 @@
 // state expects the saved plug-in block to hold exactly these attribute texts;
 // restate writes a block with them into the session, keeping the rest of the
 // component's state (the wrapper's record) and of the session file as it is.
-#include "PresetChunk.h"
-#include "ToneFit.h"
 #include "../host/BusReceiver.h"
 #include "../host/HostedState.h"
+#include "PresetChunk.h"
+#include "ToneFit.h"
 
 #include <chrono>
 #include <thread>
@@ -103,7 +103,8 @@ void checkTone (const juce::String& letter, double sampleRate, double frequency,
     const auto before = watch (bus);
     std::this_thread::sleep_for (watchTime);
     const auto after = watch (bus);
-    const auto detail = [] (auto from, auto to) { return juce::String (from) + " then " + juce::String (to); };
+    const auto detail = [] (auto from, auto to)
+    { return juce::String (from) + " then " + juce::String (to); };
     check (after.blocks > before.blocks, name + "'s block counter advances", detail (before.blocks, after.blocks));
     check (after.writeIndex != before.writeIndex, name + "'s write index advances", detail (before.writeIndex, after.writeIndex));
 
