@@ -19,6 +19,7 @@
 #include "ToneFit.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace
@@ -192,63 +193,70 @@ juce::String blockText (const juce::MemoryBlock& block)
     return block.getSize() > 9 ? juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9) : juce::String();
 }
 
-// Finds the component's state in the session; false (with the failed checks
-// printed) when any part of the way there is missing.
-bool readComponentState (const juce::File& sessionFile, SessionChunk& chunk, PresetChunk& preset, juce::MemoryBlock& component)
-{
-    chunk = SessionChunk::find (sessionFile.loadFileAsString());
-    check (chunk.exists(), "the session holds a VST3 chunk for the plug-in");
-
-    if (! chunk.exists())
-        return false;
-
-    const auto parsed = preset.parse (chunk.decode());
-    check (parsed, "the chunk is a VST3 preset container");
-
-    if (! parsed)
-        return false;
-
-    check (preset.getClassId() == componentClassId, "the container names the audio component's class", preset.getClassId());
-    const auto* state = preset.findChunk ("Comp");
-    check (state != nullptr, "the container holds the component's state");
-
-    if (state == nullptr)
-        return false;
-
-    component = *state;
-    return true;
-}
-
-void checkState (const juce::File& sessionFile, const juce::String& bus, const juce::String& enabled, const juce::String& gainDb)
+// The plug-in's part of a saved session, down to the component's state.
+struct SavedState
 {
     SessionChunk chunk;
     PresetChunk preset;
     juce::MemoryBlock component;
 
-    if (! readComponentState (sessionFile, chunk, preset, component))
+    // Nothing (with the failed checks printed) when any part of the way to
+    // the component's state is missing.
+    static std::optional<SavedState> read (const juce::File& sessionFile)
+    {
+        SavedState saved;
+        saved.chunk = SessionChunk::find (sessionFile.loadFileAsString());
+        check (saved.chunk.exists(), "the session holds a VST3 chunk for the plug-in");
+
+        if (! saved.chunk.exists())
+            return {};
+
+        const auto parsed = saved.preset.parse (saved.chunk.decode());
+        check (parsed, "the chunk is a VST3 preset container");
+
+        if (! parsed)
+            return {};
+
+        check (saved.preset.getClassId() == componentClassId, "the container names the audio component's class", saved.preset.getClassId());
+        const auto* state = saved.preset.findChunk ("Comp");
+        check (state != nullptr, "the container holds the component's state");
+
+        if (state == nullptr)
+            return {};
+
+        saved.component = *state;
+        return saved;
+    }
+};
+
+void checkState (const juce::File& sessionFile, const juce::String& bus, const juce::String& enabled, const juce::String& gainDb)
+{
+    const auto saved = SavedState::read (sessionFile);
+
+    if (! saved)
         return;
 
     const auto expected = makeStateBlock (bus, enabled, gainDb);
-    const auto saved = HostedState::pluginBlock (component);
-    check (saved == expected, "the saved plug-in block is " + blockText (expected).quoted(), saved == expected ? juce::String() : "saved " + blockText (saved).quoted());
-    check (endsWith (HostedState::wrapperRecord (component), "JUCEPrivateData"), "the wrapper's record follows the plug-in block");
+    const auto block = HostedState::pluginBlock (saved->component);
+    check (block == expected, "the saved plug-in block is " + blockText (expected).quoted(), block == expected ? juce::String() : "saved " + blockText (block).quoted());
+    check (endsWith (HostedState::wrapperRecord (saved->component), "JUCEPrivateData"), "the wrapper's record follows the plug-in block");
 }
 
 void restate (const juce::File& sessionFile, const juce::String& bus, const juce::String& enabled, const juce::String& gainDb)
 {
-    SessionChunk chunk;
-    PresetChunk preset;
-    juce::MemoryBlock component;
+    auto saved = SavedState::read (sessionFile);
 
-    if (! readComponentState (sessionFile, chunk, preset, component))
+    if (! saved)
         return;
 
-    auto replaced = makeStateBlock (bus, enabled, gainDb);
-    replaced.append (HostedState::wrapperRecord (component).getData(), HostedState::wrapperRecord (component).getSize());
-    preset.replaceChunk ("Comp", replaced);
+    const auto block = makeStateBlock (bus, enabled, gainDb);
+    const auto record = HostedState::wrapperRecord (saved->component);
+    auto component = block;
+    component.append (record.getData(), record.getSize());
+    saved->preset.replaceChunk ("Comp", component);
 
-    const auto session = chunk.withBytes (preset.toBytes());
-    check (sessionFile.replaceWithData (session.toRawUTF8(), session.getNumBytesAsUTF8()), "the session holds the new state " + blockText (replaced).quoted());
+    const auto session = saved->chunk.withBytes (saved->preset.toBytes());
+    check (sessionFile.replaceWithData (session.toRawUTF8(), session.getNumBytesAsUTF8()), "the session holds the new state " + blockText (block).quoted());
 }
 } // namespace
 
