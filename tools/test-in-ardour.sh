@@ -45,25 +45,23 @@ find "$HOME/.vst3" -exec touch -d '1 minute ago' {} +
 
 failed=0
 
-# Runs one step with its output in a log and shows the step's check lines,
-# then one line of its own for the step; on failure also everything the step
-# printed.
+# Runs one step, for at most a minute, with its output in a log, and adds a
+# check line of its own for the step. Shows the step's check lines, or, when
+# it failed, everything it printed.
 step()
 {
     name="$1"
     what="$2"
     shift 2
     status=0
-    timeout -k 10 120 "$@" >"$scratch/$name.log" 2>&1 || status=$?
+    timeout -k 5 60 "$@" >"$scratch/$name.log" 2>&1 || status=$?
     if [ "$status" -eq 0 ]; then
         echo "[ OK ] $what" >>"$scratch/$name.log"
+        grep -E '^\[( OK |FAIL)\]' "$scratch/$name.log"
     else
-        echo "[FAIL] $what: exit code $status" >>"$scratch/$name.log"
-    fi
-    grep -E '^\[( OK |FAIL)\]' "$scratch/$name.log" || true
-    if [ "$status" -ne 0 ]; then
         failed=1
-        echo "--- what $name printed:"
+        echo "[FAIL] $what: exit code $status" >>"$scratch/$name.log"
+        echo "--- $name failed; everything it printed:"
         cat "$scratch/$name.log"
         echo "---"
     fi
@@ -82,12 +80,17 @@ report()
     fi
 }
 
-if step scan "Ardour's VST3 scanner scans the bundle" env LD_LIBRARY_PATH=/usr/lib/ardour7 "$scanner" -f "$HOME/.vst3/$(basename "$bundle")"; then
+if step scan "Ardour's VST3 scanner scans the bundle" env LD_LIBRARY_PATH="$(dirname "$scanner")" "$scanner" -f "$HOME/.vst3/$(basename "$bundle")"; then
     step listing "ArdourCheck reads the scanner's listing" "$checker" scan "$(ls "$XDG_CACHE_HOME"/ardour7/vst/*.v3i)" || true
 fi
 
-if [ "$failed" -eq 0 ] && step create "the first Ardour process plays and saves the session" ardour7-lua "$script" create "$scratch/session" "$checker"; then
-    step reopen "the second Ardour process reopens and plays the session" ardour7-lua "$script" reopen "$scratch/session" "$checker" || true
+# Ardour finds the plug-in only through the scanner's listing; the second
+# process needs the session that the first one saved.
+if [ "$failed" -eq 0 ]; then
+    step create "the first Ardour process plays and saves the session" ardour7-lua "$script" create "$scratch/session" "$checker" || true
+    if [ -f "$scratch/session/Corvantine.ardour" ]; then
+        step reopen "the second Ardour process reopens and plays the session" ardour7-lua "$script" reopen "$scratch/session" "$checker" || true
+    fi
 fi
 
 report
