@@ -82,6 +82,7 @@ local function create ()
 	require_that (tracks:size () == 1, "Ardour adds a stereo audio track")
 	local track = tracks:front ()
 	require_that (track:input ():audio (0):connect (port) == 0, "the tone reaches the track's left input")
+	-- The transport stays stopped: the track plays what its input carries.
 	track:monitoring_control ():set_value (ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
 
 	local plugin = ARDOUR.LuaAPI.new_plugin (Session, "Corvantine Audio Send", ARDOUR.PluginType.VST3, "")
@@ -96,7 +97,8 @@ local function create ()
 end
 
 -- The saved session, as a user's project would hold it with bus D, sending on
--- and a trim of +6 dB: the received level is the mono mix times 2.
+-- and a trim of +6 dB: the received level is the mono mix times 10^(6/20),
+-- about 2.
 local function reopen ()
 	run_check ("restate", sessionFile, "3", "1", "6.0")
 	start_engine ()
