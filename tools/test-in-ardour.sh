@@ -45,16 +45,18 @@ find "$HOME/.vst3" -exec touch -d '1 minute ago' {} +
 
 failed=0
 
-# Runs one step, for at most a minute, with its output in a log, and adds a
+# Runs one step, for at most the given seconds (the four steps together stay
+# under five minutes), with its output in a log, and adds a
 # check line of its own for the step. Shows the step's check lines, or, when
 # it failed, everything it printed.
 step()
 {
-    name="$1"
-    what="$2"
-    shift 2
+    seconds="$1"
+    name="$2"
+    what="$3"
+    shift 3
     status=0
-    timeout -k 5 60 "$@" >"$scratch/$name.log" 2>&1 || status=$?
+    timeout -k 5 "$seconds" "$@" >"$scratch/$name.log" 2>&1 || status=$?
     if [ "$status" -eq 0 ]; then
         echo "[ OK ] $what" >>"$scratch/$name.log"
         grep -E '^\[( OK |FAIL)\]' "$scratch/$name.log"
@@ -80,16 +82,16 @@ report()
     fi
 }
 
-if step scan "Ardour's VST3 scanner scans the bundle" env LD_LIBRARY_PATH="$(dirname "$scanner")" "$scanner" -f "$HOME/.vst3/$(basename "$bundle")"; then
-    step listing "ArdourCheck reads the scanner's listing" "$checker" scan "$(ls "$XDG_CACHE_HOME"/ardour7/vst/*.v3i)" || true
+if step 30 scan "Ardour's VST3 scanner scans the bundle" env LD_LIBRARY_PATH="$(dirname "$scanner")" "$scanner" -f "$HOME/.vst3/$(basename "$bundle")"; then
+    step 10 listing "ArdourCheck reads the scanner's listing" "$checker" scan "$(ls "$XDG_CACHE_HOME"/ardour7/vst/*.v3i)" || true
 fi
 
 # Ardour finds the plug-in only through the scanner's listing; the second
 # process needs the session that the first one saved.
 if [ "$failed" -eq 0 ]; then
-    step create "the first Ardour process plays and saves the session" ardour7-lua "$script" create "$scratch/session" "$checker" || true
+    step 120 create "the first Ardour process plays and saves the session" ardour7-lua "$script" create "$scratch/session" "$checker" || true
     if [ -f "$scratch/session/Corvantine.ardour" ]; then
-        step reopen "the second Ardour process reopens and plays the session" ardour7-lua "$script" reopen "$scratch/session" "$checker" || true
+        step 120 reopen "the second Ardour process reopens and plays the session" ardour7-lua "$script" reopen "$scratch/session" "$checker" || true
     fi
 fi
 
