@@ -1,6 +1,7 @@
 #!/bin/sh
-# Runs every test: the Release tests, the sanitizer builds, the fuzzers and the
-# Windows module under Wine. Each stage builds into its own folder under build/.
+# Runs every test: the Release tests, the module in Ardour, the sanitizer
+# builds, the fuzzers and the Windows module under Wine. Each stage builds into
+# its own folder under build/; the Ardour stage reuses the Release build.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -20,6 +21,9 @@ cmake --build build/tests -j "$jobs"
 # The host tests open the editor in a real window, so the tests get an X
 # server of their own.
 xvfb-run -a ctest --test-dir build/tests -j "$jobs" --output-on-failure
+
+stage "Ardour 7: the Release module scanned, played, saved and reopened in a real DAW"
+sh tools/test-in-ardour.sh build/tests
 
 stage "AddressSanitizer and UndefinedBehaviorSanitizer build, tests"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTINE_SANITIZERS=address,undefined
