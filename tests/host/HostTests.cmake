@@ -43,7 +43,9 @@ if (NOT WIN32)
     # The editor's window captured from the X server (run the tests under
     # xvfb-run where there is no display).
     find_package (X11 REQUIRED)
-    target_sources (HostTests PRIVATE "${CMAKE_CURRENT_LIST_DIR}/WindowScreenshot.cpp")
+    target_sources (HostTests PRIVATE
+        "${CMAKE_CURRENT_LIST_DIR}/WindowScreenshot.cpp"
+        "${CMAKE_CURRENT_LIST_DIR}/../XErrorReport.cpp")
     target_link_libraries (HostTests PRIVATE X11::X11)
 endif()
 
