@@ -5,35 +5,10 @@ namespace
 {
 using HostedState::componentState;
 using HostedState::pluginBlock;
+using HostedState::pluginXmlOf;
+using HostedState::projectWith;
+using HostedState::saveProject;
 using HostedState::wrapperRecord;
-
-juce::MemoryBlock saveProject (juce::AudioPluginInstance& instance)
-{
-    juce::MemoryBlock state;
-    instance.getStateInformation (state);
-    return state;
-}
-
-juce::String pluginXmlOf (const juce::MemoryBlock& hostState)
-{
-    const auto block = pluginBlock (componentState (hostState));
-    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
-}
-
-// The host's saved state with the plug-in's own block replaced by one holding
-// these attributes; the wrapper's record behind it is kept as it was.
-juce::MemoryBlock projectWith (const juce::MemoryBlock& saved, int bus, bool enabled, double gainDb)
-{
-    juce::XmlElement element ("CorvantineFX");
-    element.setAttribute ("bus", bus);
-    element.setAttribute ("enabled", enabled ? 1 : 0);
-    element.setAttribute ("gainDb", gainDb);
-
-    const auto record = wrapperRecord (componentState (saved));
-    auto component = HostedState::makePluginBlock (element);
-    component.append (record.getData(), record.getSize());
-    return HostedState::withComponentState (saved, component);
-}
 
 using HostedProject = HostedSendFixture;
 
