@@ -177,3 +177,38 @@ TEST_F (EditorTextFitTest, TitleAndSubtitleStayApartAtEveryScale)
         }
     }
 }
+
+// The settings are read once per process, so the editor's own paint at
+// another interface scale is checked in a fresh copy of this test program:
+// at 200 % the longest status text is set smaller and ends inside the line.
+TEST_F (EditorTextFitTest, PaintTakesTheInterfaceScaleFromTheSettingsFile)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    EXPECT_EXIT (
+        {
+            useTemporarySettingsFile (R"({"sessionId":"a","uiScale":200})");
+
+            const juce::String text ("Another Corvantine Audio Send is sending on bus H - pick different buses");
+            inspect().showStatus ({}, statusInk);
+            const auto withoutText = paintEditor();
+            inspect().showStatus (text, statusInk);
+            const auto withText = paintEditor();
+
+            // The text's ink: wherever the two pictures differ.
+            juce::Rectangle<int> ink;
+
+            for (int y = 0; y < 190; ++y)
+                for (int x = 0; x < 320; ++x)
+                    if (withText.getPixelAt (x, y) != withoutText.getPixelAt (x, y))
+                        ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
+
+            const auto font = LegibleText::chooseFont (text, 10.0f, 280.0f, atScale (200));
+            const auto ok = font.getHeight() < 20.0f && statusArea.contains (ink)
+                            && std::abs ((float) ink.getHeight() - textOutlineBounds (font, text).getHeight()) <= 2.0f;
+            editor.reset();
+            std::_Exit (ok ? 0 : 1);
+        },
+        testing::ExitedWithCode (0),
+        "");
+}
