@@ -1,5 +1,7 @@
 #include "editor/VoiceSendEditor.h"
 
+#include "editor/LegibleText.h"
+#include "preferences/SharedSettings.h"
 #include "preferences/ThemeTable.h"
 #include "preferences/ThemedFrame.h"
 #include "preferences/UiFont.h"
@@ -21,6 +23,12 @@ constexpr int staleTickLimit = 3;
 // quiet for this long, so that a running session of the other version is
 // never overwritten.
 constexpr double takeoverIdleMs = 2000.0;
+
+const juce::String titleText { "Corvantine Audio Send" };
+const juce::String subtitleText { "VOICE SEND" };
+
+// The least space between the title and the subtitle beside it.
+constexpr int subtitleGap = 8;
 
 const juce::Colour backgroundColour { 0xFF0A0A10 };
 const juce::Colour greyText { 0xFF555568 };
@@ -74,20 +82,17 @@ VoiceSendEditor::VoiceSendEditor (VoiceSendProcessor& owner)
     for (int bus = 0; bus <= VoiceBus::lastBus; ++bus)
         busBox.addItem ("Bus " + VoiceBus::getBusLetter (bus), bus + 1);
 
-    busBox.setSelectedId (sendProcessor.selectedBus.load (std::memory_order_relaxed) + 1, juce::dontSendNotification);
     busBox.onChange = [this]
     { selectBusFromBox(); };
     addAndMakeVisible (busBox);
 
     sendButton.setButtonText ("SENDING");
     sendButton.setClickingTogglesState (true);
-    sendButton.setToggleState (sendProcessor.enabled.load(), juce::dontSendNotification);
     sendButton.onClick = [this]
     { sendProcessor.enabled.store (sendButton.getToggleState()); };
     addAndMakeVisible (sendButton);
 
     gainKnob.setRange (-12.0, 24.0, 0.5);
-    gainKnob.setValue (sendProcessor.gainDb.load(), juce::dontSendNotification);
     gainKnob.setTextValueSuffix (" dB");
     gainKnob.resetValue = 0.0;
     gainKnob.resetOnDoubleClick = true;
@@ -97,6 +102,7 @@ VoiceSendEditor::VoiceSendEditor (VoiceSendProcessor& owner)
     { sendProcessor.gainDb.store ((float) gainKnob.getValue()); };
     addAndMakeVisible (gainKnob);
 
+    followProcessor();
     setSize (editorWidth, editorHeight);
     startTimer (timerIntervalMs);
 }
@@ -113,6 +119,20 @@ void VoiceSendEditor::selectBusFromBox()
     // An id of 0 (nothing selected) gives bus A, like every other bus number
     // outside the range.
     sendProcessor.selectBus (VoiceBus::clampBus (busBox.getSelectedId() - 1));
+}
+
+// Values also reach the processor by other roads, a state load from the host
+// above all; the controls show what the processor holds, set without their
+// handlers, so a trim outside the knob's range shows clamped and stays stored
+// as it is. A knob that the user is dragging shows what the user does.
+void VoiceSendEditor::followProcessor()
+{
+    busBox.setSelectedId (VoiceBus::clampBus (sendProcessor.selectedBus.load (std::memory_order_relaxed)) + 1,
+                          juce::dontSendNotification);
+    sendButton.setToggleState (sendProcessor.enabled.load(), juce::dontSendNotification);
+
+    if (gainKnob.getThumbBeingDragged() < 0)
+        gainKnob.setValue (sendProcessor.gainDb.load(), juce::dontSendNotification);
 }
 
 //==============================================================================
@@ -144,36 +164,46 @@ void VoiceSendEditor::resized()
 
 void VoiceSendEditor::paint (juce::Graphics& g)
 {
-    const auto width = getWidth();
-    const auto height = getHeight();
-    const auto contentWidth = juce::jmax (0, width - 40);
-    const auto contentHeight = juce::jmax (0, height - 40);
-
     g.fillAll (backgroundColour);
 
-    juce::Rectangle<float> panel (10.0f, 10.0f, (float) juce::jmax (0, width - 20), (float) juce::jmax (0, height - 20));
+    juce::Rectangle<float> panel (10.0f, 10.0f, (float) juce::jmax (0, getWidth() - 20), (float) juce::jmax (0, getHeight() - 20));
     drawThemedFrame (g, panel, false, false, juce::Colour());
 
-    const juce::Rectangle<int> titleRow (20, 20, contentWidth, juce::jmin (22, contentHeight));
-    g.setFont (makeUiFont (13.0f));
-    g.setColour (getCurrentAccent());
-    g.drawText ("Corvantine Audio Send", titleRow, juce::Justification::centredLeft, true);
-
-    g.setFont (makeUiFont (9.0f));
-    g.setColour (greyText);
-    g.drawText ("VOICE SEND", titleRow, juce::Justification::centredRight, true);
+    const auto& settings = getSharedSettings();
+    paintTitleRow (g, settings);
 
     const auto db = levelInDecibels (sendProcessor.peakLevel.load (std::memory_order_relaxed));
     paintMeter (g, db);
     paintReadout (g, db);
 
-    const auto statusHeight = juce::jmin (20, contentHeight);
-    g.setFont (makeUiFont (10.0f));
-    g.setColour (statusColour);
-    g.drawText (statusText,
-                juce::Rectangle<int> (20, 20 + contentHeight - statusHeight, contentWidth, statusHeight),
-                juce::Justification::centredLeft,
-                true);
+    paintStatusLine (g, settings);
+}
+
+// Inside the panel, with its margin; never of a negative size.
+juce::Rectangle<int> VoiceSendEditor::getContentArea() const
+{
+    return { 20, 20, juce::jmax (0, getWidth() - 40), juce::jmax (0, getHeight() - 40) };
+}
+
+// The title keeps its whole row; the subtitle takes what is left beside it
+// and is left out where it could not be read there.
+void VoiceSendEditor::paintTitleRow (juce::Graphics& g, const SharedSettings& settings) const
+{
+    const auto row = getContentArea().removeFromTop (22);
+
+    const auto titleFont = LegibleText::chooseFont (titleText, 13.0f, (float) row.getWidth(), settings);
+    g.setColour (getCurrentAccent());
+    LegibleText::draw (g, titleText, titleFont, row, juce::Justification::centredLeft);
+
+    const auto titleWidth = juce::jmin ((float) row.getWidth(), titleFont.getStringWidthFloat (titleText));
+    const auto subtitleArea = row.withTrimmedLeft (juce::jmin (row.getWidth(), (int) std::ceil (titleWidth) + subtitleGap));
+    const auto subtitleFont = LegibleText::chooseFont (subtitleText, 9.0f, (float) subtitleArea.getWidth(), settings);
+
+    if (LegibleText::fits (subtitleText, subtitleFont, (float) subtitleArea.getWidth()))
+    {
+        g.setColour (greyText);
+        LegibleText::draw (g, subtitleText, subtitleFont, subtitleArea, juce::Justification::centredRight);
+    }
 }
 
 void VoiceSendEditor::paintMeter (juce::Graphics& g, float db) const
@@ -223,9 +253,21 @@ void VoiceSendEditor::paintReadout (juce::Graphics& g, float db) const
                 true);
 }
 
+// Whatever the status, the user must be able to read all of it: what it asks
+// them to do comes last.
+void VoiceSendEditor::paintStatusLine (juce::Graphics& g, const SharedSettings& settings) const
+{
+    const auto area = getContentArea().removeFromBottom (20);
+
+    g.setColour (statusColour);
+    LegibleText::draw (g, statusText, LegibleText::chooseFont (statusText, 10.0f, (float) area.getWidth(), settings), area, juce::Justification::centredLeft);
+}
+
 //==============================================================================
 void VoiceSendEditor::timerCallback()
 {
+    followProcessor();
+
     // A state load may reopen the bus from the host's thread at any moment;
     // holding the section for the whole tick keeps the header mapped while it
     // is read and keeps a reopen from meeting a takeover half-way.
@@ -253,6 +295,18 @@ void VoiceSendEditor::updateStatus (VoiceBusHeader* header)
 bool VoiceSendEditor::watchHeartbeat (const VoiceBusHeader* header)
 {
     const auto heartbeat = header != nullptr ? header->readerHeartbeat.load (std::memory_order_relaxed) : uint64_t { 0 };
+    const HeartbeatSource source { header, sendProcessor.voiceBus.getOpenBus() };
+
+    // Only a change between two ticks on the same section shows a receiver at
+    // work. The first tick after the editor opened, the bus changed or the
+    // section was laid out afresh only learns where the heartbeat stands.
+    if (heartbeatSource != source)
+    {
+        heartbeatSource = source;
+        lastReaderHeartbeat = heartbeat;
+        staleTicks = staleTickLimit;
+        return false;
+    }
 
     if (heartbeat != lastReaderHeartbeat)
     {
@@ -283,9 +337,10 @@ bool VoiceSendEditor::takeOverWhenIdle (VoiceBusHeader& header)
                           + header.blockCounter.load (std::memory_order_relaxed);
     const auto now = juce::Time::getMillisecondCounterHiRes();
 
-    if ((int64_t) activity != bus.lastActivitySum)
+    // The first tick after the bus was opened only records the sum.
+    if (bus.lastActivitySum != activity)
     {
-        bus.lastActivitySum = (int64_t) activity;
+        bus.lastActivitySum = activity;
         bus.lastActivityMs = now;
         return false;
     }
@@ -294,6 +349,7 @@ bool VoiceSendEditor::takeOverWhenIdle (VoiceBusHeader& header)
         return false;
 
     bus.takeOver();
+    heartbeatSource.reset();
     return true;
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "editor/BusSelector.h"
 #include "editor/FxLnF.h"
 #include "editor/VoiceKnob.h"
 #include "engine/VoiceSendProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <optional>
+
+struct SharedSettings;
 
 // The send effect's window: bus selector, send toggle, trim knob, peak meter
 // and a status line. Every edit goes straight into the processor; a 50 ms
@@ -30,9 +35,24 @@ private:
         juce::Colour colour;
     };
 
+    // The section whose heartbeat the watch compares: the mapped header and
+    // the bus it belongs to (none and -1 while nothing is mapped).
+    struct HeartbeatSource
+    {
+        const VoiceBusHeader* header;
+        int bus;
+
+        bool operator== (const HeartbeatSource& other) const { return header == other.header && bus == other.bus; }
+        bool operator!= (const HeartbeatSource& other) const { return ! operator== (other); }
+    };
+
     void selectBusFromBox();
+    void followProcessor();
+    juce::Rectangle<int> getContentArea() const;
+    void paintTitleRow (juce::Graphics&, const SharedSettings&) const;
     void paintMeter (juce::Graphics&, float db) const;
     void paintReadout (juce::Graphics&, float db) const;
+    void paintStatusLine (juce::Graphics&, const SharedSettings&) const;
 
     void updateStatus (VoiceBusHeader* header);
     bool watchHeartbeat (const VoiceBusHeader* header);
@@ -44,13 +64,14 @@ private:
     VoiceSendProcessor& sendProcessor;
     int32_t lastConflictCount = 0;
     FxLnF lnf;
-    juce::ComboBox busBox;
+    BusSelector busBox;
     juce::TextButton sendButton;
     VoiceKnob gainKnob { "SEND" };
     juce::Rectangle<float> meterBounds;
     juce::Rectangle<int> dbLabelBounds;
     uint64_t lastReaderHeartbeat = 0;
     int32_t staleTicks = 0;
+    std::optional<HeartbeatSource> heartbeatSource;
     juce::String statusText { "Starting..." };
     juce::Colour statusColour { 0xFF555568 };
 

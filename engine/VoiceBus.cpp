@@ -81,7 +81,7 @@ bool VoiceBus::openLocked (int bus)
     else if (magic != voiceBusMagic)
     {
         versionMismatch.store (true, std::memory_order_release);
-        lastActivitySum = -1;
+        lastActivitySum.reset();
         lastActivityMs = 0.0;
     }
 

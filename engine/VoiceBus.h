@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 // One processor's connection to one voice bus: the mapped section, this
 // sender's identity and the counters that the editor's status line reads.
@@ -69,7 +70,7 @@ public:
 
     std::atomic<int32_t> conflictCount { 0 };
     std::atomic<bool> versionMismatch { false };
-    int64_t lastActivitySum = -1;
+    std::optional<uint64_t> lastActivitySum;
     double lastActivityMs = 0.0;
 
 private:

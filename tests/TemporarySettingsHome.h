@@ -30,3 +30,13 @@ inline const juce::File& useTemporarySettingsHome()
     static const Home home;
     return home.folder;
 }
+
+// Gives the process's temporary home a settings file with this text, for a
+// test that makes the process-wide settings from it (in a process of its own,
+// since they are made once).
+inline void useTemporarySettingsFile (const juce::String& text)
+{
+    const auto folder = useTemporarySettingsHome().getChildFile (".config/Corvantine");
+    folder.createDirectory();
+    folder.getChildFile ("settings.json").replaceWithText (text);
+}

@@ -7,3 +7,9 @@ if (NOT TARGET EditorTests)
 endif()
 
 target_sources (EditorTests PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../engine/SectionIsolationEnvironment.cpp")
+
+# The bus menu opens a window of its own on the X server (the tests run under
+# xvfb-run), where JUCE asks for properties that no window manager provides.
+find_package (X11 REQUIRED)
+target_sources (EditorTests PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../XErrorReport.cpp")
+target_link_libraries (EditorTests PRIVATE X11::X11)

@@ -38,17 +38,25 @@ public:
     void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
 
     // Moves the mouse to `position` within the window.
-    void moveMouseTo (juce::Point<float> position)
+    void moveMouseTo (juce::Point<float> position) { sendMouseEvent (position, {}); }
+
+    // Presses the left button at `position`, moves the mouse there with the
+    // button held, or releases it there.
+    void pressMouseAt (juce::Point<float> position) { sendMouseEvent (position, juce::ModifierKeys::leftButtonModifier); }
+    void dragMouseTo (juce::Point<float> position) { sendMouseEvent (position, juce::ModifierKeys::leftButtonModifier); }
+    void releaseMouseAt (juce::Point<float> position) { sendMouseEvent (position, {}); }
+
+private:
+    void sendMouseEvent (juce::Point<float> position, juce::ModifierKeys buttons)
     {
         handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
                           position,
-                          {},
+                          buttons,
                           juce::MouseInputSource::defaultPressure,
                           juce::MouseInputSource::defaultOrientation,
                           juce::Time::currentTimeMillis());
     }
 
-private:
     juce::Rectangle<int> bounds;
 };
 

@@ -2,6 +2,7 @@
 
 #include "preferences/UiFont.h"
 
+#include <limits>
 #include <thread>
 
 namespace
@@ -102,9 +103,14 @@ TEST_F (StatusLineTest, ShowsStartingUntilTheFirstTick)
     expectStatus ("Starting...", grey);
 }
 
-TEST_F (StatusLineTest, ShowsTheSampleRateWhileTheReceiverBeats)
+TEST_F (StatusLineTest, ShowsTheSampleRateFromTheSecondTickOfABeatingReceiver)
 {
     sendBlock();
+
+    // The first tick has nothing to compare the heartbeat with.
+    beat();
+    tick();
+    expectStatus (noReceiverText ('A'), yellow);
 
     for (int i = 0; i < 6; ++i)
     {
@@ -114,26 +120,26 @@ TEST_F (StatusLineTest, ShowsTheSampleRateWhileTheReceiverBeats)
     }
 }
 
-TEST_F (StatusLineTest, ReceiverCountsAsGoneAfterThreeUnchangedTicks)
+TEST_F (StatusLineTest, NoReceiverNeverShowsConnected)
 {
     struct Case
     {
         const char* name;
         uint64_t heartbeatAtOpening;
         bool mapped;
-        int connectedTicks;
     };
 
-    // The first tick compares with 0, so a stale non-zero heartbeat looks
-    // alive once more.
+    // A heartbeat that a receiver left behind when it stopped is no sign of
+    // one, whatever its value.
     const Case cases[] = {
-        { "stale heartbeat", 41, true, 3 },
-        { "heartbeat 0", 0, true, 2 },
-        { "no section", 0, false, 2 },
+        { "stale heartbeat", 41, true },
+        { "heartbeat 0", 0, true },
+        { "no section", 0, false },
     };
 
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         onSection ([&] (VoiceBusHeader& h)
                    { h.readerHeartbeat.store (c.heartbeatAtOpening); });
 
@@ -142,23 +148,74 @@ TEST_F (StatusLineTest, ReceiverCountsAsGoneAfterThreeUnchangedTicks)
 
         reopenEditor();
 
-        for (int i = 0; i < c.connectedTicks; ++i)
-        {
-            tick();
-            expectStatus ("Connected  -  0 Hz", green);
-        }
-
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 6; ++i)
         {
             tick();
             expectStatus (noReceiverText ('A'), yellow);
         }
 
-        processor.voiceBus.open (0);
+        // A section that is mapped now is new to the watch: its first tick
+        // only learns the heartbeat, whatever it did since the last one.
+        if (! c.mapped)
+        {
+            processor.voiceBus.open (0);
+            beat();
+            tick();
+            expectStatus (noReceiverText ('A'), yellow);
+        }
+
         beat();
         tick();
         expectStatus ("Connected  -  0 Hz", green);
     }
+}
+
+TEST_F (StatusLineTest, ReceiverCountsAsGoneAfterThreeUnchangedTicks)
+{
+    tick();
+    beat();
+    tick();
+    expectStatus ("Connected  -  0 Hz", green);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        tick();
+        expectStatus ("Connected  -  0 Hz", green);
+    }
+
+    for (int i = 0; i < 3; ++i)
+    {
+        tick();
+        expectStatus (noReceiverText ('A'), yellow);
+    }
+}
+
+TEST_F (StatusLineTest, AnotherBusStartsTheHeartbeatWatchAfresh)
+{
+    // Bus D's section holds a heartbeat that its stopped receiver left.
+    VoiceBus holderOfD;
+    ASSERT_TRUE (holderOfD.open (3));
+    holderOfD.withSection ([] (VoiceBusHeader* h)
+                           { h->readerHeartbeat.store (900); });
+
+    tick();
+    beat();
+    tick();
+    expectStatus ("Connected  -  0 Hz", green);
+
+    // A state load moves the processor to bus D between two ticks.
+    processor.selectBus (3);
+
+    for (int i = 0; i < 4; ++i)
+    {
+        tick();
+        expectStatus (noReceiverText ('D'), yellow);
+    }
+
+    holderOfD.withSection ([] (VoiceBusHeader* h)
+                           { h->readerHeartbeat.fetch_add (1); });
+    tick();
+    expectStatus ("Connected  -  0 Hz", green);
 }
 
 TEST_F (StatusLineTest, NamesTheSelectedBus)
@@ -210,7 +267,7 @@ TEST_F (StatusLineTest, ConflictsCountedBeforeTheEditorOpenedShowOnTheFirstTick)
     expectStatus (conflictText ('A'), red);
 
     tick();
-    expectStatus ("Connected  -  0 Hz", green);
+    expectStatus (noReceiverText ('A'), yellow);
 }
 
 //==============================================================================
@@ -265,15 +322,42 @@ TEST_F (StatusLineTest, TakesOverAfterTwoIdleSecondsAndSendsAgain)
     sendBlock();
     EXPECT_EQ (blockCounter(), 1u);
 
-    // The zeroed heartbeat differs from the stale one seen before.
-    for (int i = 0; i < 3; ++i)
+    // The zeroed heartbeat is no receiver: the tick after the takeover only
+    // learns it, and a receiver of this version shows on the next change.
+    for (int i = 0; i < 4; ++i)
     {
         tick();
-        expectStatus ("Connected  -  48000 Hz", green);
+        expectStatus (noReceiverText ('A'), yellow);
     }
 
+    beat();
     tick();
-    expectStatus (noReceiverText ('A'), yellow);
+    expectStatus ("Connected  -  48000 Hz", green);
+}
+
+// Heartbeat and block counter that add up to the largest 64-bit value, the
+// one sum that a watch could mistake for "nothing recorded yet".
+TEST_F (StatusLineTest, AForeignBusWhoseActivityAddsUpToTheLargestSumGetsItsTwoSeconds)
+{
+    onSection ([] (VoiceBusHeader& h)
+               {
+        h.magic.store (otherVersionMagic);
+        h.readerHeartbeat.store (7);
+        h.blockCounter.store (std::numeric_limits<uint64_t>::max() - 7); });
+    processor.voiceBus.open (0);
+    ASSERT_TRUE (processor.voiceBus.versionMismatch.load());
+
+    tick();
+    expectStatus (foreignText, red);
+    EXPECT_TRUE (processor.voiceBus.versionMismatch.load());
+
+    ageActivityWatch (1900.0);
+    tick();
+    EXPECT_TRUE (processor.voiceBus.versionMismatch.load());
+
+    ageActivityWatch (2001.0);
+    tick();
+    EXPECT_FALSE (processor.voiceBus.versionMismatch.load());
 }
 
 TEST_F (StatusLineTest, TakesOverWhilePausedAndThenShowsThePause)
@@ -353,6 +437,7 @@ TEST_F (StatusLineTest, ReopeningOnAForeignBusRestartsTheActivityWatch)
 TEST_F (StatusLineTest, PaintsTheChosenStatus)
 {
     sendBlock();
+    tick();
     beat();
     tick();
 

@@ -433,9 +433,7 @@ TEST_F (VoiceKnobTest, CaptionKeepsASevenPixelFloorAtDoubleInterfaceScale)
 
     EXPECT_EXIT (
         {
-            const auto folder = useTemporarySettingsHome().getChildFile (".config/Corvantine");
-            folder.createDirectory();
-            folder.getChildFile ("settings.json").replaceWithText (R"({"sessionId":"a","uiScale":200})");
+            useTemporarySettingsFile (R"({"sessionId":"a","uiScale":200})");
 
             // max (7, 9 / 2) is 7, which makeUiFont doubles to 14 pixels.
             SharedSettings doubled;

@@ -3,6 +3,7 @@
 #include "PixelTestSupport.h"
 #include "TemporarySettingsHome.h"
 #include "editor/VoiceSendEditor.h"
+#include "preferences/SharedSettings.h"
 #include "preferences/ThemedFrame.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,17 @@ struct VoiceSendEditorInspector
     juce::Rectangle<int> dbLabelBounds() const { return editor.dbLabelBounds; }
     const juce::String& statusText() const { return editor.statusText; }
     juce::Colour statusColour() const { return editor.statusColour; }
+
+    // The status line and the title row as paint draws them, at the interface
+    // scale of `settings` instead of the process-wide one.
+    void showStatus (const juce::String& text, juce::Colour colour)
+    {
+        editor.statusText = text;
+        editor.statusColour = colour;
+    }
+
+    void paintStatusLine (juce::Graphics& g, const SharedSettings& settings) const { editor.paintStatusLine (g, settings); }
+    void paintTitleRow (juce::Graphics& g, const SharedSettings& settings) const { editor.paintTitleRow (g, settings); }
 
     VoiceSendEditor& editor;
 };

@@ -1,5 +1,8 @@
+#include "HeadlessPeer.h"
 #include "VoiceSendEditorFixture.h"
+#include "XErrorReport.h"
 #include "engine/SectionIsolation.h"
+#include "engine/SectionProbe.h"
 
 #include "preferences/SharedSettings.h"
 #include "preferences/ThemeTable.h"
@@ -31,6 +34,34 @@ void markSectionForeign (VoiceBus& holder)
     holder.withSection ([] (VoiceBusHeader* header)
                         { header->magic.store (0x12345678u); });
 }
+
+// What the host does when it loads a project into the processor.
+void loadState (VoiceSendProcessor& processor, int bus, bool enabled, double gainDb)
+{
+    juce::XmlElement state ("CorvantineFX");
+    state.setAttribute ("bus", bus);
+    state.setAttribute ("enabled", enabled ? 1 : 0);
+    state.setAttribute ("gainDb", gainDb);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (state, block);
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+// The editor as the host's window shows it: on the desktop, where it gets
+// the mouse and the keys, through a peer that needs no display.
+struct EditorOnDesktop
+{
+    explicit EditorOnDesktop (VoiceSendProcessor& processor)
+        : editor (processor)
+        , peer (editor.showOnDesktop())
+    {
+    }
+
+    VoiceSendEditorInspector inspect() { return VoiceSendEditorInspector (editor); }
+
+    OnHeadlessDesktop<VoiceSendEditor> editor;
+    HeadlessPeer& peer;
+};
 } // namespace
 
 using VoiceSendEditorTest = EditorFixture;
@@ -123,6 +154,63 @@ TEST_F (VoiceSendEditorTest, ShowsAStoredTrimClampedAndSnappedButKeepsIt)
     }
 }
 
+TEST_F (VoiceSendEditorTest, ControlsShowAStateLoadedWhileOpenFromTheNextTick)
+{
+    struct Case
+    {
+        int bus;
+        bool enabled;
+        float gainDb;
+        double shownGain;
+    };
+
+    const Case cases[] = {
+        { 1, false, 6.0f, 6.0 },
+        { 7, true, 30.0f, 24.0 },
+        { 0, false, -20.0f, -12.0 },
+        { 3, true, 3.3f, 3.5 },
+    };
+
+    for (const auto& c : cases)
+    {
+        loadState (processor, c.bus, c.enabled, c.gainDb);
+        editor->timerCallback();
+
+        EXPECT_EQ (inspect().busBox().getSelectedId(), c.bus + 1) << c.bus;
+        EXPECT_EQ (inspect().sendButton().getToggleState(), c.enabled) << c.bus;
+        EXPECT_EQ (inspect().gainKnob().getValue(), c.shownGain) << c.bus;
+
+        // Shown without running the handlers: the stored values stay.
+        EXPECT_EQ (processor.gainDb.load(), c.gainDb) << c.bus;
+        EXPECT_EQ (processor.selectedBus.load(), c.bus);
+        EXPECT_EQ (processor.voiceBus.getOpenBus(), c.bus);
+    }
+}
+
+TEST_F (VoiceSendEditorTest, AKnobBeingDraggedKeepsWhatTheUserDoes)
+{
+    editor.reset();
+    EditorOnDesktop shown (processor);
+    auto& knob = shown.inspect().gainKnob();
+    const juce::Point<float> knobCentre (46.0f, 104.0f);
+
+    // 18 of the 180 pixels that cover the range: a tenth of 36 dB, snapped.
+    shown.peer.pressMouseAt (knobCentre);
+    shown.peer.dragMouseTo (knobCentre.translated (0.0f, -18.0f));
+    ASSERT_EQ (knob.getValue(), 3.5);
+    ASSERT_EQ (processor.gainDb.load(), 3.5f);
+
+    loadState (processor, 0, true, -6.0);
+    shown.editor.timerCallback();
+    EXPECT_EQ (knob.getValue(), 3.5);
+    EXPECT_EQ (processor.gainDb.load(), -6.0f);
+
+    shown.peer.releaseMouseAt (knobCentre.translated (0.0f, -18.0f));
+    shown.editor.timerCallback();
+    EXPECT_EQ (knob.getValue(), -6.0);
+    EXPECT_EQ (processor.gainDb.load(), -6.0f);
+}
+
 //==============================================================================
 TEST_F (VoiceSendEditorTest, TrimKnobStoresItsValueAsFloat)
 {
@@ -192,6 +280,72 @@ TEST_F (VoiceSendEditorTest, ChoosingTheCurrentBusRetriesAClosedConnection)
     EXPECT_TRUE (processor.voiceBus.isMapped());
     EXPECT_EQ (processor.voiceBus.getOpenBus(), 0);
     EXPECT_TRUE (processor.voiceBus.versionMismatch.load());
+}
+
+// The bus menu is a window of its own on the desktop, so these tests need a
+// display (ctest runs under xvfb-run).
+TEST_F (VoiceSendEditorTest, ChoosingInTheBusMenuReachesTheHandlerOnceEvenForTheShownBus)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display; run under xvfb-run -a";
+
+    installXErrorReport();
+    editor.reset();
+    EditorOnDesktop shown (processor);
+    auto& box = shown.inspect().busBox();
+
+    // Bus F's section is too small to map, so the load cannot open it.
+    auto tooSmall = std::make_unique<SectionProbe> (5, 4096);
+    loadState (processor, 5, true, 0.0);
+    ASSERT_FALSE (processor.voiceBus.isMapped());
+    shown.editor.timerCallback();
+    ASSERT_EQ (box.getText(), "Bus F");
+    tooSmall.reset();
+
+    int handlerCalls = 0;
+    const auto handler = box.onChange;
+    box.onChange = [&]
+    {
+        ++handlerCalls;
+        handler();
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::vector<int> keysBeforeReturn;
+        int expectedBus;
+    };
+
+    // The menu opens with the shown bus highlighted.
+    const Case cases[] = {
+        { "the shown bus", {}, 5 },
+        { "the next bus", { juce::KeyPress::downKey }, 6 },
+        { "the shown bus while it is open", {}, 6 },
+    };
+
+    const juce::Point<float> boxCentre (72.0f, 62.0f);
+
+    for (const auto& c : cases)
+    {
+        handlerCalls = 0;
+        shown.peer.pressMouseAt (boxCentre);
+        shown.peer.releaseMouseAt (boxCentre);
+        dispatchPendingMessages();
+        ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr) << c.name;
+
+        for (const auto key : c.keysBeforeReturn)
+            shown.peer.handleKeyPress (juce::KeyPress (key));
+
+        shown.peer.handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        dispatchPendingMessages();
+
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << c.name;
+        EXPECT_EQ (handlerCalls, 1) << c.name;
+        EXPECT_EQ (processor.selectedBus.load(), c.expectedBus) << c.name;
+        EXPECT_EQ (processor.voiceBus.getOpenBus(), c.expectedBus) << c.name;
+        EXPECT_TRUE (processor.voiceBus.isMapped()) << c.name;
+    }
 }
 
 //==============================================================================

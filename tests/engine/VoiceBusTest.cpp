@@ -137,7 +137,7 @@ TEST (VoiceBus, AForeignSectionIsLeftUntouchedAndNeverWritten)
     ASSERT_TRUE (voiceBus.open (0));
     EXPECT_TRUE (voiceBus.isMapped());
     EXPECT_TRUE (voiceBus.versionMismatch.load());
-    EXPECT_EQ (voiceBus.lastActivitySum, -1);
+    EXPECT_FALSE (voiceBus.lastActivitySum.has_value());
     EXPECT_EQ (voiceBus.lastActivityMs, 0.0);
 
     writeRamp (voiceBus, 16);

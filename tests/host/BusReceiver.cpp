@@ -197,6 +197,11 @@ double BusReceiver::sampleRate() const { return load<double> (16); }
 uint64_t BusReceiver::blockCounter() const { return load<uint64_t> (24); }
 uint64_t BusReceiver::writerId() const { return load<uint64_t> (40); }
 
+void BusReceiver::beat()
+{
+    __atomic_fetch_add (reinterpret_cast<uint64_t*> (section + 32), 1, __ATOMIC_RELAXED);
+}
+
 std::vector<float> BusReceiver::readRing (uint32_t start, int count) const
 {
     std::vector<float> samples ((size_t) count);

@@ -26,6 +26,10 @@ public:
     uint64_t blockCounter() const;
     uint64_t writerId() const;
 
+    // Advances the reader heartbeat by one, as the receiving application does
+    // while it reads.
+    void beat();
+
     // count samples from ring position (start & 0x7FFF) on, wrapping.
     std::vector<float> readRing (uint32_t start, int count) const;
 

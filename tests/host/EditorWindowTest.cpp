@@ -1,15 +1,18 @@
 #include "HostedSendFixture.h"
+#include "HostedState.h"
 
 #if JUCE_LINUX
+    #include "ScreenInput.h"
     #include "WindowScreenshot.h"
+
+    #include <sys/resource.h>
 #endif
 
 namespace
 {
 #if JUCE_LINUX
-bool hasColourNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour wanted)
+bool hasColourNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour wanted, int tolerance = 3)
 {
-    constexpr int tolerance = 3;
     area = area.getIntersection (image.getBounds());
 
     for (int y = area.getY(); y < area.getBottom(); ++y)
@@ -35,6 +38,31 @@ juce::File screenshotFile (juce::TemporaryFile& temporary)
     const auto requested = juce::SystemStats::getEnvironmentVariable ("CORVANTINE_EDITOR_SCREENSHOT", {});
     return requested.isNotEmpty() ? juce::File (requested) : temporary.getFile();
 }
+
+// While it exists, the process can open no file, descriptor or shared memory
+// object: the plug-in's next bus open fails as it would once the process has
+// run out of descriptors.
+class NoNewDescriptors
+{
+public:
+    NoNewDescriptors()
+    {
+        getrlimit (RLIMIT_NOFILE, &saved);
+        auto none = saved;
+        none.rlim_cur = 0;
+        setrlimit (RLIMIT_NOFILE, &none);
+    }
+
+    ~NoNewDescriptors() { setrlimit (RLIMIT_NOFILE, &saved); }
+
+private:
+    rlimit saved {};
+};
+
+// Where the editor's controls sit in its window.
+const juce::Point<int> busBoxCentre { 72, 62 };
+const juce::Point<int> sendButtonCentre { 174, 62 };
+const juce::Point<int> knobCentre { 46, 104 };
 #endif
 
 // The editor as a DAW shows it: the host opens the plug-in's view in a window
@@ -52,7 +80,7 @@ protected:
 
     // Opens the window and runs the message loop for a while, long enough
     // for the view to be embedded and painted and for the status line to
-    // settle: with nobody reading the bus it says so after three 50 ms ticks.
+    // settle: with nobody reading the bus it says so from the first tick.
     std::unique_ptr<juce::AudioProcessorEditor> openWindow()
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
@@ -61,10 +89,61 @@ protected:
         {
             editor->addToDesktop (0);
             editor->setVisible (true);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+            settle (1500);
         }
 
         return editor;
+    }
+
+    // The host loads a project with these settings into the instance.
+    void loadProject (int bus, bool enabled = true, double gainDb = 0.0)
+    {
+        const auto project = HostedState::projectWith (HostedState::saveProject (*plugin), bus, enabled, gainDb);
+        plugin->setStateInformation (project.getData(), (int) project.getSize());
+    }
+
+#if JUCE_LINUX
+    struct StatusPictures
+    {
+        int pictures = 0;
+        int connected = 0; // of them, those with the status line in green
+    };
+
+    // Takes pictures of the window, the first right away, for 600 ms and at
+    // least five of them (on a busy machine a picture takes longer), and
+    // calls betweenPictures before each.
+    static StatusPictures watchStatusLine (const juce::ComponentPeer& window, const std::function<void()>& betweenPictures)
+    {
+        StatusPictures seen;
+        const auto start = juce::Time::getMillisecondCounter();
+        const auto elapsed = [start]
+        { return juce::Time::getMillisecondCounter() - start; };
+
+        while ((elapsed() < 600 || seen.pictures < 5) && elapsed() < 20000)
+        {
+            betweenPictures();
+            juce::TemporaryFile temporary (".png");
+            const auto picture = WindowScreenshot::capture (window, temporary.getFile());
+            settle (10);
+
+            if (picture.isValid())
+            {
+                ++seen.pictures;
+
+                // The thin strokes of a short text seldom cover a pixel whole.
+                if (hasColourNear (picture, { 20, 150, 280, 20 }, juce::Colour (0xFF22C55E), 30))
+                    ++seen.connected;
+            }
+        }
+
+        return seen;
+    }
+#endif
+
+    // Lets the window handle what reached it and the timer tick a few times.
+    static void settle (int milliseconds = 300)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 };
 
@@ -87,6 +166,91 @@ TEST_F (EditorWindow, ShowsThePanelTitleAndStatusLineOnScreen)
     EXPECT_TRUE (hasColourNear (picture, { 0, 0, 320, 8 }, juce::Colour (0xFF0A0A10))) << "panel background";
     EXPECT_TRUE (hasColourNear (picture, { 20, 20, 280, 22 }, juce::Colour (0xFF22C534))) << "accent title";
     EXPECT_TRUE (hasColourNear (picture, { 20, 150, 280, 20 }, juce::Colour (0xFFEAB308))) << "status line: no receiver";
+}
+
+// The status line claims a connection only for a heartbeat that moves while
+// it watches: a bus whose receiver stopped after one beat, chosen by a project
+// while the window is open, shows none; as soon as the receiver beats again,
+// it does.
+TEST_F (EditorWindow, ClaimsAConnectionOnlyWhileTheHeartbeatMoves)
+{
+    // Bus G, which no other test reads.
+    constexpr int busG = 6;
+    loadProject (busG);
+    BusReceiver receiver (busG);
+    ASSERT_TRUE (receiver.isOpen());
+    receiver.beat();
+    loadProject (0);
+
+    auto editor = openWindow();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_NE (editor->getPeer(), nullptr);
+
+    loadProject (busG);
+    const auto stale = watchStatusLine (*editor->getPeer(), [] {});
+    EXPECT_GE (stale.pictures, 5);
+    EXPECT_EQ (stale.connected, 0);
+
+    const auto beating = watchStatusLine (*editor->getPeer(), [&]
+                                          { receiver.beat(); });
+    EXPECT_GT (beating.connected, 0) << beating.pictures << " pictures";
+}
+
+// The user turns the knob and presses the button after the host loaded a
+// project into the open window: they act on what the project holds.
+TEST_F (EditorWindow, ControlsFollowAProjectLoadedWhileTheWindowIsOpen)
+{
+    auto editor = openWindow();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_NE (editor->getPeer(), nullptr);
+
+    loadProject (1, false, 6.0);
+    settle();
+
+    // A wheel step moves the trim by a little more than 1 dB, snapped to 1.
+    // The knob takes one step per moment, as a real wheel gives them.
+    for (int step = 0; step < 3; ++step)
+    {
+        ScreenInput::scrollUpOneStep (*editor->getPeer(), knobCentre);
+        settle (100);
+    }
+
+    ScreenInput::click (*editor->getPeer(), sendButtonCentre);
+    settle();
+
+    EXPECT_EQ (HostedState::pluginXmlOf (HostedState::saveProject (*plugin)),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <CorvantineFX bus=\"1\" enabled=\"1\" gainDb=\"9.0\"/>");
+}
+
+// After a bus failed to open, choosing it again in the bus menu opens it.
+TEST_F (EditorWindow, ChoosingTheShownBusInTheMenuOpensABusThatHadFailed)
+{
+    constexpr int busH = 7;
+    auto editor = openWindow();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_NE (editor->getPeer(), nullptr);
+
+    {
+        const NoNewDescriptors noDescriptors;
+        loadProject (busH);
+    }
+
+    settle();
+    ASSERT_FALSE (BusReceiver (busH).isOpen()) << "nobody else may hold bus H during this test";
+
+    // The menu opens with the shown bus highlighted; Return chooses it.
+    ScreenInput::click (*editor->getPeer(), busBoxCentre);
+    settle();
+    ScreenInput::pressKey (*editor->getPeer(), busBoxCentre, "Return");
+    settle();
+
+    const BusReceiver bus (busH);
+    ASSERT_TRUE (bus.isOpen());
+    EXPECT_EQ (bus.magic(), 0x53564232u);
+
+    const auto start = bus.writeIndex();
+    process (*plugin, makeSignal (blockSize, 700));
+    EXPECT_EQ (bus.writeIndex(), start + (uint32_t) blockSize);
 }
 #endif
 

@@ -3,35 +3,16 @@
 
 #if JUCE_LINUX
     #include "../PrivateRuntimeFolder.h"
+    #include "../XErrorReport.h"
 
     #include <cstdlib>
     #include <set>
     #include <utility>
-
-    #include <X11/Xlib.h>
 #endif
 
 namespace
 {
 #if JUCE_LINUX
-// Xlib's default handler ends the process on any protocol error. A JUCE
-// application installs its own, but this host is not one; without a window
-// manager JUCE asks for properties that do not exist, so each kind of error
-// is reported once and the test passes or fails on what it sees.
-int reportXError (Display* display, XErrorEvent* event)
-{
-    static std::set<std::pair<int, int>> reported;
-
-    if (reported.insert ({ event->error_code, event->request_code }).second)
-    {
-        char description[256] = {};
-        XGetErrorText (display, event->error_code, description, (int) sizeof (description));
-        std::fprintf (stderr, "X error (reported once): %s, request %d\n", description, (int) event->request_code);
-    }
-
-    return 0;
-}
-
 // The plug-in reads, and when it finds none writes, the family's settings
 // file under the user's home; the host gives it an empty home of its own so
 // that every run starts without one and the real home is never touched.
@@ -78,7 +59,7 @@ int main (int argc, char** argv)
     // The module's instances and the receiver processes meet on voice buses
     // of this run's own, never on the user's real ones.
     PrivateRuntimeFolder::use();
-    XSetErrorHandler (reportXError);
+    installXErrorReport();
 #endif
 
     int result = 0;

@@ -43,11 +43,15 @@ add_dependencies (HostTests CorvantineAudioSend_VST3 VoiceBusReader)
 gtest_discover_tests (HostTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE LABELS host)
 
 if (NOT WIN32)
-    # The editor's window captured from the X server (run the tests under
-    # xvfb-run where there is no display).
+    # The editor's window captured from the X server, and driven with mouse
+    # and key events through it (run the tests under xvfb-run where there is
+    # no display).
     find_package (X11 REQUIRED)
-    target_sources (HostTests PRIVATE "${CMAKE_CURRENT_LIST_DIR}/WindowScreenshot.cpp")
-    target_link_libraries (HostTests PRIVATE X11::X11)
+    target_sources (HostTests PRIVATE
+        "${CMAKE_CURRENT_LIST_DIR}/WindowScreenshot.cpp"
+        "${CMAKE_CURRENT_LIST_DIR}/ScreenInput.cpp"
+        "${CMAKE_CURRENT_LIST_DIR}/../XErrorReport.cpp")
+    target_link_libraries (HostTests PRIVATE X11::X11 X11::Xtst)
 
     # The host tests run whole once more, watched from outside: they must open
     # nothing where the user's real voice buses are.

@@ -62,4 +62,34 @@ juce::MemoryBlock makePluginBlock (const juce::XmlElement& element)
     juce::AudioProcessor::copyXmlToBinary (element, block);
     return block;
 }
+
+juce::MemoryBlock saveProject (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock state;
+    instance.getStateInformation (state);
+    return state;
+}
+
+juce::String pluginXmlOf (const juce::MemoryBlock& hostState)
+{
+    const auto block = pluginBlock (componentState (hostState));
+    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+}
+
+juce::MemoryBlock projectWithBlock (const juce::MemoryBlock& saved, const juce::MemoryBlock& block)
+{
+    const auto record = wrapperRecord (componentState (saved));
+    auto component = block;
+    component.append (record.getData(), record.getSize());
+    return withComponentState (saved, component);
+}
+
+juce::MemoryBlock projectWith (const juce::MemoryBlock& saved, int bus, bool enabled, double gainDb)
+{
+    juce::XmlElement element ("CorvantineFX");
+    element.setAttribute ("bus", bus);
+    element.setAttribute ("enabled", enabled ? 1 : 0);
+    element.setAttribute ("gainDb", gainDb);
+    return projectWithBlock (saved, makePluginBlock (element));
+}
 } // namespace HostedState

@@ -7,39 +7,11 @@ namespace
 {
 using HostedState::componentState;
 using HostedState::pluginBlock;
+using HostedState::pluginXmlOf;
+using HostedState::projectWith;
+using HostedState::projectWithBlock;
+using HostedState::saveProject;
 using HostedState::wrapperRecord;
-
-juce::MemoryBlock saveProject (juce::AudioPluginInstance& instance)
-{
-    juce::MemoryBlock state;
-    instance.getStateInformation (state);
-    return state;
-}
-
-juce::String pluginXmlOf (const juce::MemoryBlock& hostState)
-{
-    const auto block = pluginBlock (componentState (hostState));
-    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
-}
-
-// The host's saved state with the plug-in's own block replaced by another;
-// the wrapper's record behind it is kept as it was.
-juce::MemoryBlock projectWithBlock (const juce::MemoryBlock& saved, const juce::MemoryBlock& pluginBlock)
-{
-    const auto record = wrapperRecord (componentState (saved));
-    auto component = pluginBlock;
-    component.append (record.getData(), record.getSize());
-    return HostedState::withComponentState (saved, component);
-}
-
-juce::MemoryBlock projectWith (const juce::MemoryBlock& saved, int bus, bool enabled, double gainDb)
-{
-    juce::XmlElement element ("CorvantineFX");
-    element.setAttribute ("bus", bus);
-    element.setAttribute ("enabled", enabled ? 1 : 0);
-    element.setAttribute ("gainDb", gainDb);
-    return projectWithBlock (saved, HostedState::makePluginBlock (element));
-}
 
 using HostedProject = HostedSendFixture;
 

@@ -127,9 +127,7 @@ TEST (UiFont, FirstCallReadsTheSettingsFile)
 
     EXPECT_EXIT (
         {
-            const auto folder = useTemporarySettingsHome().getChildFile (".config/Corvantine");
-            folder.createDirectory();
-            folder.getChildFile ("settings.json").replaceWithText (R"({"sessionId":"a","uiScale":150})");
+            useTemporarySettingsFile (R"({"sessionId":"a","uiScale":150})");
 
             const auto height = makeUiFont (10.0f).getHeight();
             std::_Exit (height == 15.0f && getSharedSettings().sessionId == "a" ? 0 : 1);
