@@ -168,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P (
         MixCase { "minusSixDbFullScale", { 1.0f, 1.0f }, -6.0f, std::pow (10.0f, -0.3f), 0.5012f },
         MixCase { "minusHundredIsSilence", { 1.0f, 1.0f }, -100.0f, 0.0f, 0.0f },
         MixCase { "belowMinusHundredIsSilence", { 1.0f, 1.0f }, -140.0f, 0.0f, 0.0f },
-        MixCase { "notANumberIsSilence", { 1.0f, 1.0f }, notANumber, 0.0f, 0.0f },
+        MixCase { "notANumberIsNoTrim", { 0.5f, 0.5f }, notANumber, 0.5f, 0.5f },
+        MixCase { "infinityIsNoTrim", { 0.5f, 0.5f }, std::numeric_limits<float>::infinity(), 0.5f, 0.5f },
+        MixCase { "minusInfinityIsNoTrim", { 0.5f, 0.5f }, -std::numeric_limits<float>::infinity(), 0.5f, 0.5f },
         MixCase { "minusNinetyNineAndAHalf", { 1.0f }, -99.5f, std::pow (10.0f, -99.5f * 0.05f), std::pow (10.0f, -99.5f * 0.05f) },
         MixCase { "plusTwentyFour", { 0.1f }, 24.0f, 0.1f * std::pow (10.0f, 1.2f), 0.1f * std::pow (10.0f, 1.2f) }),
     [] (const auto& info)
