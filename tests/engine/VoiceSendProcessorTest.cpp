@@ -113,6 +113,23 @@ TEST (VoiceSendProcessorIdentity, ScratchIsTwiceTheLargestBlockAndAtLeast128)
     }
 }
 
+// Twice so large an announcement would not fit an int; the scratch is then
+// as large as an int allows and blocks still go through.
+TEST_F (ProcessorFixture, AnAnnouncedBlockTooLargeToDoubleStillLetsBlocksThrough)
+{
+    for (auto maximumBlock : { 1 << 30, std::numeric_limits<int>::max() })
+    {
+        processor.prepareToPlay (48000.0, maximumBlock);
+        EXPECT_EQ (processor.monoScratch.getNumSamples(), std::numeric_limits<int>::max() - 1) << maximumBlock;
+
+        const auto start = writeIndex();
+        auto buffer = makeBuffer ({ 0.5f, 0.25f }, 16);
+        process (buffer);
+        EXPECT_EQ (writeIndex(), start + 16u) << maximumBlock;
+        EXPECT_EQ (processor.peakLevel.load(), 0.375f);
+    }
+}
+
 TEST (VoiceSendProcessorIdentity, ABlockBeforePreparationIsIgnored)
 {
     SectionProbe probe (0);
