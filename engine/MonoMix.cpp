@@ -76,32 +76,52 @@ using SimdLanes = ScalarLanes;
 
 // Mixes, trims, stores and measures samples first .. first + count - 1 in
 // whole vectors, mostly two at a time so that the two peaks do not wait for
-// each other. channelCount 0 stands for any number; 1 and 2 let the compiler
-// drop the channel loop. Returns how many samples it did and sets peak to
-// their peak magnitude.
-template <typename Lanes, int channelCount>
-int renderVectors (const MonoMix::Setup& mix, float* destination, int first, int count, float& peak) noexcept
+// each other. channelCount 0 stands for 3 or more; 1 and 2 let the compiler
+// drop the channel loop. Everything the loop reads is a local or a template
+// argument, so that no store into destination makes it reload anything.
+// Returns how many samples it did and sets peak to their peak magnitude.
+template <typename Lanes, int channelCount, bool trimmed>
+int renderVectors (const float* const* channels, int numChannels, float channelScale, float gain, float* destination, int first, int count, float& peak) noexcept
 {
     using Vector = typename Lanes::Vector;
     constexpr int width = Lanes::width;
+    constexpr bool scaled = channelCount != 1;
 
-    const int numChannels = channelCount > 0 ? channelCount : mix.numChannels;
-    const auto channelScale = Lanes::broadcast (mix.channelScale);
-    const auto gain = Lanes::broadcast (mix.gain);
+    constexpr size_t sourceSlots = channelCount > 0 ? (size_t) channelCount : 1;
+    const float* fixedSources[sourceSlots] = {};
+
+    if constexpr (channelCount > 0)
+        for (int channel = 0; channel < channelCount; ++channel)
+            fixedSources[channel] = channels[channel] + first;
+
+    const auto scale = Lanes::broadcast (channelScale);
+    const auto trim = Lanes::broadcast (gain);
     Vector peaks[2] = { Lanes::broadcast (0.0f), Lanes::broadcast (0.0f) };
 
     auto renderAt = [&] (int offset, Vector& lanePeak) noexcept
     {
-        auto sum = Lanes::load (mix.channels[0] + first + offset);
+        Vector sum;
 
-        for (int channel = 1; channel < numChannels; ++channel)
-            sum = Lanes::add (sum, Lanes::load (mix.channels[channel] + first + offset));
+        if constexpr (channelCount > 0)
+        {
+            sum = Lanes::load (fixedSources[0] + offset);
 
-        if (mix.scaled)
-            sum = Lanes::multiply (sum, channelScale);
+            for (int channel = 1; channel < channelCount; ++channel)
+                sum = Lanes::add (sum, Lanes::load (fixedSources[channel] + offset));
+        }
+        else
+        {
+            sum = Lanes::load (channels[0] + first + offset);
 
-        if (mix.trimmed)
-            sum = Lanes::multiply (sum, gain);
+            for (int channel = 1; channel < numChannels; ++channel)
+                sum = Lanes::add (sum, Lanes::load (channels[channel] + first + offset));
+        }
+
+        if constexpr (scaled)
+            sum = Lanes::multiply (sum, scale);
+
+        if constexpr (trimmed)
+            sum = Lanes::multiply (sum, trim);
 
         Lanes::store (destination + offset, sum);
         lanePeak = Lanes::larger (Lanes::magnitude (sum), lanePeak);
@@ -127,20 +147,38 @@ int renderVectors (const MonoMix::Setup& mix, float* destination, int first, int
     return done;
 }
 
-template <int channelCount>
-float renderRun (const MonoMix::Setup& mix, float* destination, int first, int count) noexcept
+template <int channelCount, bool trimmed>
+float renderRun (const float* const* channels, int numChannels, float channelScale, float gain, float* destination, int first, int count) noexcept
 {
     float vectorPeak = 0.0f;
-    const auto done = renderVectors<SimdLanes, channelCount> (mix, destination, first, count, vectorPeak);
+    const auto done = renderVectors<SimdLanes, channelCount, trimmed> (channels, numChannels, channelScale, gain, destination, first, count, vectorPeak);
 
     float tailPeak = 0.0f;
-    renderVectors<ScalarLanes, channelCount> (mix, destination + done, first + done, count - done, tailPeak);
+    renderVectors<ScalarLanes, channelCount, trimmed> (channels, numChannels, channelScale, gain, destination + done, first + done, count - done, tailPeak);
     return ScalarLanes::larger (vectorPeak, tailPeak);
+}
+
+template <bool trimmed>
+float renderRunFor (const float* const* channels, int numChannels, float channelScale, float gain, float* destination, int first, int count) noexcept
+{
+    switch (numChannels)
+    {
+        case 1:
+            return renderRun<1, trimmed> (channels, numChannels, channelScale, gain, destination, first, count);
+        case 2:
+            return renderRun<2, trimmed> (channels, numChannels, channelScale, gain, destination, first, count);
+        default:
+            return renderRun<0, trimmed> (channels, numChannels, channelScale, gain, destination, first, count);
+    }
 }
 } // namespace
 
-MonoMix::MonoMix (const float* const* channels, int numChannels, float gain) noexcept
-    : setup { channels, numChannels, 1.0f / (float) numChannels, gain, numChannels > 1, ! isUnity (gain) }
+MonoMix::MonoMix (const float* const* channelsToMix, int numChannelsToMix, float trimGain) noexcept
+    : channels (channelsToMix)
+    , numChannels (numChannelsToMix)
+    , channelScale (1.0f / (float) numChannelsToMix)
+    , gain (trimGain)
+    , trimmed (! isUnity (trimGain))
 {
 }
 
@@ -151,13 +189,6 @@ bool MonoMix::isUnity (float gain) noexcept
 
 float MonoMix::render (float* destination, int first, int count) const noexcept
 {
-    switch (setup.numChannels)
-    {
-        case 1:
-            return renderRun<1> (setup, destination, first, count);
-        case 2:
-            return renderRun<2> (setup, destination, first, count);
-        default:
-            return renderRun<0> (setup, destination, first, count);
-    }
+    return trimmed ? renderRunFor<true> (channels, numChannels, channelScale, gain, destination, first, count)
+                   : renderRunFor<false> (channels, numChannels, channelScale, gain, destination, first, count);
 }

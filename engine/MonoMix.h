@@ -15,7 +15,7 @@ public:
     static constexpr float unityTolerance = 0.001f;
 
     // channels holds numChannels (at least 1) pointers to the block's samples.
-    MonoMix (const float* const* channels, int numChannels, float gain) noexcept;
+    MonoMix (const float* const* channelsToMix, int numChannelsToMix, float trimGain) noexcept;
 
     // Writes samples first .. first + count - 1 of the copy to destination[0]
     // onwards and returns their peak magnitude (0 when count is 0).
@@ -23,16 +23,10 @@ public:
 
     static bool isUnity (float gain) noexcept;
 
-    struct Setup
-    {
-        const float* const* channels;
-        int numChannels;
-        float channelScale;
-        float gain;
-        bool scaled;
-        bool trimmed;
-    };
-
 private:
-    const Setup setup;
+    const float* const* const channels;
+    const int numChannels;
+    const float channelScale;
+    const float gain;
+    const bool trimmed;
 };
