@@ -254,14 +254,22 @@ void registerBenchmarks()
     }
 }
 
-// Passes every run on to the console and keeps each benchmark's times per
-// frame, for the table at the end.
-class TableReporter : public benchmark::ConsoleReporter
+// Passes everything on to the reporter that the command line chose and keeps
+// each benchmark's times per frame, for the table at the end.
+class TableReporter : public benchmark::BenchmarkReporter
 {
 public:
+    explicit TableReporter (benchmark::BenchmarkReporter& displayReporter)
+        : display (displayReporter)
+    {
+    }
+
+    bool ReportContext (const Context& context) override { return display.ReportContext (context); }
+    void Finalize() override { display.Finalize(); }
+
     void ReportRuns (const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns (runs);
+        display.ReportRuns (runs);
 
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration && ! run.error_occurred)
@@ -291,29 +299,39 @@ public:
     }
 
 private:
+    benchmark::BenchmarkReporter& display;
     std::map<std::string, std::vector<double>> times;
 };
 
+juce::String column (const juce::String& text, int width)
+{
+    return text.paddedLeft (' ', width);
+}
+
+// A time per frame, or "-" for a benchmark that did not run.
+juce::String timeColumn (double nanoseconds)
+{
+    return column (nanoseconds > 0.0 ? juce::String (nanoseconds, 3) : "-", 8);
+}
+
 void printTable (const TableReporter& reporter)
 {
-    std::cout << "\nMedian of " << reporter.repetitionsOf ("processBlock/stereo 512 on") << " runs, ns per frame\n";
-    std::cout << juce::String ("case").paddedRight (' ', 18) << juce::String ("processBlock").paddedLeft (' ', 13)
-              << juce::String ("fused").paddedLeft (' ', 8) << juce::String ("ratio").paddedLeft (' ', 8)
-              << juce::String ("copy").paddedLeft (' ', 8) << juce::String ("read").paddedLeft (' ', 8) << "\n";
+    std::cout << "\nMedian of " << reporter.repetitionsOf ("processBlock/stereo 512 on") << " runs, CPU ns per frame\n"
+              << juce::String ("case").paddedRight (' ', 18) << column ("processBlock", 13) << column ("fused", 8)
+              << column ("ratio", 8) << column ("copy", 8) << column ("read", 8) << "\n";
 
     for (const auto& c : cases)
     {
         const auto block = reporter.medianOf ("processBlock/" + c.name());
         const auto fusedLoop = reporter.medianOf ("fused/" + c.name());
-        const auto copy = reporter.medianOf ("copy/" + std::to_string (c.samples));
-        const auto read = reporter.medianOf ("read/" + c.channelName() + " " + std::to_string (c.samples));
 
         if (block == 0.0 || fusedLoop == 0.0)
             continue;
 
-        std::cout << juce::String (c.name()).paddedRight (' ', 18) << juce::String (block, 3).paddedLeft (' ', 13)
-                  << juce::String (fusedLoop, 3).paddedLeft (' ', 8) << juce::String (block / fusedLoop, 2).paddedLeft (' ', 8)
-                  << juce::String (copy, 3).paddedLeft (' ', 8) << juce::String (read, 3).paddedLeft (' ', 8) << "\n";
+        std::cout << juce::String (c.name()).paddedRight (' ', 18) << column (juce::String (block, 3), 13) << timeColumn (fusedLoop)
+                  << column (juce::String (block / fusedLoop, 2), 8)
+                  << timeColumn (reporter.medianOf ("copy/" + std::to_string (c.samples)))
+                  << timeColumn (reporter.medianOf ("read/" + c.channelName() + " " + std::to_string (c.samples))) << "\n";
     }
 }
 } // namespace
@@ -324,7 +342,7 @@ int main (int argc, char** argv)
     registerBenchmarks();
     benchmark::Initialize (&argc, argv);
 
-    TableReporter reporter;
+    TableReporter reporter (*benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks (&reporter);
     printTable (reporter);
 
