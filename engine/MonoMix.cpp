@@ -1,6 +1,7 @@
 #include "engine/MonoMix.h"
 
 #include <cmath>
+#include <type_traits>
 
 #if defined(__SSE2__) || defined(_M_X64)
     #include <emmintrin.h>
@@ -75,8 +76,8 @@ using SimdLanes = ScalarLanes;
 #endif
 
 // Mixes, trims, stores and measures samples first .. first + count - 1 in
-// whole vectors, mostly two at a time so that the two peaks do not wait for
-// each other. channelCount 0 stands for 3 or more; 1 and 2 let the compiler
+// whole vectors, mostly two at a time so that their sums and peaks do not
+// wait for each other. channelCount 0 stands for 3 or more; 1 and 2 let the compiler
 // drop the channel loop. Everything the loop reads is a local or a template
 // argument, so that no store into destination makes it reload anything.
 // Returns how many samples it did and sets peak to their peak magnitude.
@@ -86,6 +87,7 @@ int renderVectors (const float* const* channels, int numChannels, float channelS
     using Vector = typename Lanes::Vector;
     constexpr int width = Lanes::width;
     constexpr bool scaled = channelCount != 1;
+    const int mixedChannels = channelCount > 0 ? channelCount : numChannels;
 
     constexpr size_t sourceSlots = channelCount > 0 ? (size_t) channelCount : 1;
     const float* fixedSources[sourceSlots] = {};
@@ -98,46 +100,49 @@ int renderVectors (const float* const* channels, int numChannels, float channelS
     const auto trim = Lanes::broadcast (gain);
     Vector peaks[2] = { Lanes::broadcast (0.0f), Lanes::broadcast (0.0f) };
 
-    auto renderAt = [&] (int offset, Vector& lanePeak) noexcept
+    auto source = [&] (int channel) noexcept
     {
-        Vector sum;
-
         if constexpr (channelCount > 0)
-        {
-            sum = Lanes::load (fixedSources[0] + offset);
-
-            for (int channel = 1; channel < channelCount; ++channel)
-                sum = Lanes::add (sum, Lanes::load (fixedSources[channel] + offset));
-        }
+            return fixedSources[channel];
         else
+            return channels[channel] + first;
+    };
+
+    // Sums vectorCount neighbouring vectors side by side, so that their
+    // additions do not wait for each other.
+    auto renderAt = [&] (int offset, auto vectorCount) noexcept
+    {
+        constexpr int vectors = decltype (vectorCount)::value;
+        Vector sums[(size_t) vectors];
+
+        for (int v = 0; v < vectors; ++v)
+            sums[v] = Lanes::load (source (0) + offset + v * width);
+
+        for (int channel = 1; channel < mixedChannels; ++channel)
+            for (int v = 0; v < vectors; ++v)
+                sums[v] = Lanes::add (sums[v], Lanes::load (source (channel) + offset + v * width));
+
+        for (int v = 0; v < vectors; ++v)
         {
-            sum = Lanes::load (channels[0] + first + offset);
+            if constexpr (scaled)
+                sums[v] = Lanes::multiply (sums[v], scale);
 
-            for (int channel = 1; channel < numChannels; ++channel)
-                sum = Lanes::add (sum, Lanes::load (channels[channel] + first + offset));
+            if constexpr (trimmed)
+                sums[v] = Lanes::multiply (sums[v], trim);
+
+            Lanes::store (destination + offset + v * width, sums[v]);
+            peaks[v] = Lanes::larger (Lanes::magnitude (sums[v]), peaks[v]);
         }
-
-        if constexpr (scaled)
-            sum = Lanes::multiply (sum, scale);
-
-        if constexpr (trimmed)
-            sum = Lanes::multiply (sum, trim);
-
-        Lanes::store (destination + offset, sum);
-        lanePeak = Lanes::larger (Lanes::magnitude (sum), lanePeak);
     };
 
     int done = 0;
 
     for (; done + 2 * width <= count; done += 2 * width)
-    {
-        renderAt (done, peaks[0]);
-        renderAt (done + width, peaks[1]);
-    }
+        renderAt (done, std::integral_constant<int, 2>());
 
     if (done + width <= count)
     {
-        renderAt (done, peaks[0]);
+        renderAt (done, std::integral_constant<int, 1>());
         done += width;
     }
 
