@@ -77,10 +77,11 @@ using SimdLanes = ScalarLanes;
 
 // Mixes, trims, stores and measures samples first .. first + count - 1 in
 // whole vectors, mostly two at a time so that their sums and peaks do not
-// wait for each other. channelCount 0 stands for 3 or more; 1 and 2 let the compiler
-// drop the channel loop. Everything the loop reads is a local or a template
-// argument, so that no store into destination makes it reload anything.
-// Returns how many samples it did and sets peak to their peak magnitude.
+// wait for each other. channelCount 0 stands for 3 or more; 1 and 2 let the
+// compiler drop the channel loop. Everything the loop reads is a local or a
+// template argument, so that no store into destination makes it reload
+// anything. Returns how many samples it did and sets peak to their peak
+// magnitude.
 template <typename Lanes, int channelCount, bool trimmed>
 int renderVectors (const float* const* channels, int numChannels, float channelScale, float gain, float* destination, int first, int count, float& peak) noexcept
 {
