@@ -22,7 +22,9 @@ public:
     bool createOrOpen (const juce::String& name, size_t size, bool& existed);
 
     // Maps the whole section for reading and writing; nullptr on failure, also
-    // when an existing section is smaller than the size asked for.
+    // when an existing section is smaller than the size asked for. Every page
+    // is mapped in here, on the calling thread, so that the audio thread's
+    // first write to a fresh mapping takes no page fault.
     void* map();
     void unmap (void* address);
 

@@ -281,7 +281,7 @@ void* SharedSection::map()
     if (descriptor < 0 || ! isAtLeast (descriptor, sectionSize))
         return nullptr;
 
-    auto* address = mmap (nullptr, sectionSize, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
+    auto* address = mmap (nullptr, sectionSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, descriptor, 0);
     return address == MAP_FAILED ? nullptr : address;
 }
 

@@ -5,10 +5,6 @@
 
 namespace
 {
-constexpr uint32_t ringMask = (uint32_t) voiceBusRingLength - 1;
-
-static_assert ((voiceBusRingLength & (voiceBusRingLength - 1)) == 0, "the ring position is a mask");
-
 // Odd, so that it is never the 0 that marks a section nobody has written.
 uint64_t drawSenderId()
 {
@@ -137,44 +133,26 @@ void VoiceBus::takeOver()
 
 void VoiceBus::writeBlock (const float* samples, int numSamples, double sampleRate) noexcept
 {
-    blocksInFlight.fetch_add (1, std::memory_order_seq_cst);
-
-    if (auto* header = view.load (std::memory_order_seq_cst))
-    {
-        if (numSamples > 0 && ! versionMismatch.load (std::memory_order_acquire))
-        {
-            const auto lastWriter = header->writerId.load (std::memory_order_relaxed);
-
-            if (lastWriter != 0 && lastWriter != senderId)
-                conflictCount.fetch_add (1, std::memory_order_relaxed);
-
-            header->writerId.store (senderId, std::memory_order_relaxed);
-            header->sampleRate.store (sampleRate, std::memory_order_relaxed);
-            header->blockCounter.fetch_add (1, std::memory_order_relaxed);
-            appendToRing (*header, samples, numSamples);
-        }
-    }
-
-    blocksInFlight.fetch_sub (1, std::memory_order_release);
+    writeBlockInPlace (numSamples, sampleRate, [samples] (float* destination, int first, int count) noexcept
+                       { std::memcpy (destination, samples + first, (size_t) count * sizeof (float)); });
 }
 
-void VoiceBus::appendToRing (VoiceBusHeader& header, const float* samples, int numSamples) noexcept
+VoiceBusHeader* VoiceBus::beginBlock (int numSamples, double sampleRate) noexcept
 {
-    const auto start = header.writeIndex.load (std::memory_order_relaxed);
+    auto* header = view.load (std::memory_order_seq_cst);
 
-    // Copied in runs up to the ring's end, so each sample lands at its running
-    // count's position; a block longer than the ring overwrites its own start.
-    const auto count = (uint32_t) numSamples;
+    if (header == nullptr || numSamples <= 0 || versionMismatch.load (std::memory_order_acquire))
+        return nullptr;
 
-    for (uint32_t i = 0; i < count;)
-    {
-        const auto position = (start + i) & ringMask;
-        const auto run = juce::jmin (count - i, (uint32_t) voiceBusRingLength - position);
-        std::memcpy (header.ring + position, samples + i, run * sizeof (float));
-        i += run;
-    }
+    const auto lastWriter = header->writerId.load (std::memory_order_relaxed);
 
-    header.writeIndex.store (start + count, std::memory_order_release);
+    if (lastWriter != 0 && lastWriter != senderId)
+        conflictCount.fetch_add (1, std::memory_order_relaxed);
+
+    header->writerId.store (senderId, std::memory_order_relaxed);
+    header->sampleRate.store (sampleRate, std::memory_order_relaxed);
+    header->blockCounter.fetch_add (1, std::memory_order_relaxed);
+    return header;
 }
 
 bool VoiceBus::isMapped() const noexcept

@@ -37,6 +37,38 @@ public:
     // allocates nothing, locks nothing, makes no system call.
     void writeBlock (const float* samples, int numSamples, double sampleRate) noexcept;
 
+    // The same protocol, with the samples made in place: writeRun (float*
+    // destination, int first, int count) is called for the ring's one or two
+    // runs (more only for a block longer than the ring) and stores samples
+    // first .. first + count - 1 of the block there. Returns false, without
+    // calling writeRun, when nothing was written (no section mapped, or a
+    // section of another version).
+    template <typename WriteRun>
+    bool writeBlockInPlace (int numSamples, double sampleRate, WriteRun&& writeRun) noexcept
+    {
+        const BlockInFlight block (blocksInFlight);
+        auto* header = beginBlock (numSamples, sampleRate);
+
+        if (header == nullptr)
+            return false;
+
+        const auto start = header->writeIndex.load (std::memory_order_relaxed);
+        const auto count = (uint32_t) numSamples;
+
+        // Each sample lands at its running count's position; a block longer
+        // than the ring overwrites its own start.
+        for (uint32_t done = 0; done < count;)
+        {
+            const auto position = (start + done) & ringMask;
+            const auto run = juce::jmin (count - done, (uint32_t) voiceBusRingLength - position);
+            writeRun (header->ring + position, (int) done, (int) run);
+            done += run;
+        }
+
+        header->writeIndex.store (start + count, std::memory_order_release);
+        return true;
+    }
+
     // Lays the mapped section out afresh: all bytes zero, then the magic by an
     // atomic exchange. Only from inside open() or withSection(); blocks are kept
     // out of the section while it is rewritten.
@@ -77,7 +109,31 @@ private:
     void closeLocked();
     bool openLocked (int bus);
     void retireView() noexcept;
-    static void appendToRing (VoiceBusHeader& header, const float* samples, int numSamples) noexcept;
+
+    // The header steps that come before the samples; the header to write the
+    // samples into, or nullptr when this block writes nothing.
+    VoiceBusHeader* beginBlock (int numSamples, double sampleRate) noexcept;
+
+    // Announces a block for the whole time that it may use view.
+    class BlockInFlight
+    {
+    public:
+        explicit BlockInFlight (std::atomic<int>& counter) noexcept
+            : blocks (counter)
+        {
+            blocks.fetch_add (1, std::memory_order_seq_cst);
+        }
+
+        ~BlockInFlight() { blocks.fetch_sub (1, std::memory_order_release); }
+
+    private:
+        std::atomic<int>& blocks;
+
+        JUCE_DECLARE_NON_COPYABLE (BlockInFlight)
+    };
+
+    static constexpr uint32_t ringMask = (uint32_t) voiceBusRingLength - 1;
+    static_assert ((voiceBusRingLength & (voiceBusRingLength - 1)) == 0, "the ring position is a mask");
 
     std::mutex connectionLock;
     SharedSection mapping;

@@ -1,25 +1,20 @@
 #include "engine/VoiceSendProcessor.h"
 
 #include "editor/VoiceSendEditor.h"
+#include "engine/MonoMix.h"
 #include "engine/StateBlockReader.h"
 
 namespace
 {
 constexpr int minimumBlockSize = 64;
-constexpr float unityTolerance = 0.001f;
 
-float peakMagnitude (const float* samples, int numSamples) noexcept
+// Twice the largest block the host announces, and at least twice 64; the
+// announcement is bounded so that the doubling stays within an int.
+int scratchSizeFor (int maximumExpectedSamplesPerBlock) noexcept
 {
-    float peak = 0.0f;
-
-    // A NaN's magnitude never compares greater, so it leaves the peak alone.
-    for (int i = 0; i < numSamples; ++i)
-        if (std::abs (samples[i]) > peak)
-            peak = std::abs (samples[i]);
-
-    return peak;
+    constexpr int largestBlock = std::numeric_limits<int>::max() / 2;
+    return 2 * juce::jlimit (minimumBlockSize, largestBlock, maximumExpectedSamplesPerBlock);
 }
-
 } // namespace
 
 VoiceSendProcessor::VoiceSendProcessor()
@@ -50,7 +45,7 @@ bool VoiceSendProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
 void VoiceSendProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     currentSampleRate = sampleRate;
-    const auto scratchSize = 2 * juce::jmax (minimumBlockSize, maximumExpectedSamplesPerBlock);
+    const auto scratchSize = scratchSizeFor (maximumExpectedSamplesPerBlock);
 
     if (monoScratch.getNumChannels() != 1 || monoScratch.getNumSamples() != scratchSize)
         monoScratch.setSize (1, scratchSize);
@@ -66,24 +61,37 @@ void VoiceSendProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     if (numSamples < 1 || numChannels < 1 || monoScratch.getNumSamples() < numSamples)
         return;
 
-    auto* mono = monoScratch.getWritePointer (0);
-    juce::FloatVectorOperations::copy (mono, buffer.getReadPointer (0), numSamples);
+    const MonoMix mix (buffer.getArrayOfReadPointers(), numChannels, getTrimGain());
+    float peak = 0.0f;
 
-    for (int channel = 1; channel < numChannels; ++channel)
-        juce::FloatVectorOperations::add (mono, buffer.getReadPointer (channel), numSamples);
+    // While sending, the copy is made straight into the ring; otherwise, or
+    // when the bus takes nothing, into the scratch.
+    const auto sent = enabled.load()
+                      && voiceBus.writeBlockInPlace (numSamples, currentSampleRate, [&] (float* destination, int first, int count) noexcept
+                                                     { peak = juce::jmax (peak, mix.render (destination, first, count)); });
 
-    if (numChannels > 1)
-        juce::FloatVectorOperations::multiply (mono, 1.0f / (float) numChannels, numSamples);
+    if (! sent)
+        peak = mix.render (monoScratch.getWritePointer (0), 0, numSamples);
 
-    const auto gain = juce::Decibels::decibelsToGain (gainDb.load());
+    peakLevel.store (peak, std::memory_order_relaxed);
+}
 
-    if (std::abs (gain - 1.0f) > unityTolerance)
-        juce::FloatVectorOperations::multiply (mono, gain, numSamples);
+float VoiceSendProcessor::getTrimGain() noexcept
+{
+    auto trimDb = gainDb.load();
 
-    peakLevel.store (peakMagnitude (mono, numSamples), std::memory_order_relaxed);
+    // An infinite or NaN trim would put infinities and NaN into the ring and
+    // the meter; it counts as no trim at all.
+    if (! std::isfinite (trimDb))
+        trimDb = 0.0f;
 
-    if (voiceBus.isMapped() && enabled.load())
-        voiceBus.writeBlock (mono, numSamples, currentSampleRate);
+    if (trimDb != lastTrimDb)
+    {
+        lastTrimDb = trimDb;
+        lastTrimGain = juce::Decibels::decibelsToGain (trimDb);
+    }
+
+    return lastTrimGain;
 }
 
 void VoiceSendProcessor::selectBus (int bus)

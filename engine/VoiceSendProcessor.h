@@ -48,6 +48,13 @@ public:
     std::atomic<float> peakLevel { 0.0f };
 
 private:
+    // The gain of the current trim, recomputed only when the trim has changed.
+    // Audio thread only.
+    float getTrimGain() noexcept;
+
+    float lastTrimDb = 0.0f;
+    float lastTrimGain = 1.0f;
+
     // Keeps the message thread's bus selector and the host's state load from
     // interleaving, so selectedBus always names the bus that was opened last.
     std::mutex busSelectionLock;

@@ -3,6 +3,10 @@
 
 #include <vector>
 
+#if JUCE_LINUX
+    #include <sys/resource.h>
+#endif
+
 TEST (AllocationCounter, SeesAMallocOnItsOwnThread)
 {
     if (! AllocationCounter::countsMalloc())
@@ -66,3 +70,44 @@ TEST (RealTime, WriteBlockNeverAllocates)
     voiceBus.writeBlock (block.data(), 40000, 44100.0);
     EXPECT_EQ (counter.getCount(), 0);
 }
+
+#if JUCE_LINUX
+namespace
+{
+long minorFaultsOfThisThread()
+{
+    struct rusage usage;
+    getrusage (RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+} // namespace
+
+// A bus switch maps a section that this process has not touched through the
+// new mapping yet; its pages must be in place before the audio thread writes.
+TEST_F (ProcessorFixture, TheFirstBlockOnAFreshlyMappedBusTakesNoPageFault)
+{
+    // Far from the header, which open reads, and so from the pages that the
+    // kernel maps in around that read.
+    constexpr uint32_t start = 20000;
+    SectionProbe busB (1);
+    VoiceBus creator;
+    ASSERT_TRUE (creator.open (1));
+    busB.header().writeIndex.store (start);
+
+    juce::MidiBuffer midi;
+    auto block = makeBuffer ({ 0.5f, -0.25f }, 512);
+
+    // Warms up the code, the stack and the host's buffer on bus A first.
+    processor.processBlock (block, midi);
+    processor.processBlock (block, midi);
+    processor.selectBus (1);
+    ASSERT_EQ (processor.voiceBus.getOpenBus(), 1);
+
+    const auto before = minorFaultsOfThisThread();
+    processor.processBlock (block, midi);
+    const auto after = minorFaultsOfThisThread();
+
+    EXPECT_EQ (after - before, 0);
+    EXPECT_EQ (busB.header().writeIndex.load(), start + 512u);
+}
+#endif

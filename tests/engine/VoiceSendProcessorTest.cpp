@@ -113,6 +113,23 @@ TEST (VoiceSendProcessorIdentity, ScratchIsTwiceTheLargestBlockAndAtLeast128)
     }
 }
 
+// Twice so large an announcement would not fit an int; the scratch is then
+// as large as an int allows and blocks still go through.
+TEST_F (ProcessorFixture, AnAnnouncedBlockTooLargeToDoubleStillLetsBlocksThrough)
+{
+    for (auto maximumBlock : { 1 << 30, std::numeric_limits<int>::max() })
+    {
+        processor.prepareToPlay (48000.0, maximumBlock);
+        EXPECT_EQ (processor.monoScratch.getNumSamples(), std::numeric_limits<int>::max() - 1) << maximumBlock;
+
+        const auto start = writeIndex();
+        auto buffer = makeBuffer ({ 0.5f, 0.25f }, 16);
+        process (buffer);
+        EXPECT_EQ (writeIndex(), start + 16u) << maximumBlock;
+        EXPECT_EQ (processor.peakLevel.load(), 0.375f);
+    }
+}
+
 TEST (VoiceSendProcessorIdentity, ABlockBeforePreparationIsIgnored)
 {
     SectionProbe probe (0);
@@ -168,7 +185,9 @@ INSTANTIATE_TEST_SUITE_P (
         MixCase { "minusSixDbFullScale", { 1.0f, 1.0f }, -6.0f, std::pow (10.0f, -0.3f), 0.5012f },
         MixCase { "minusHundredIsSilence", { 1.0f, 1.0f }, -100.0f, 0.0f, 0.0f },
         MixCase { "belowMinusHundredIsSilence", { 1.0f, 1.0f }, -140.0f, 0.0f, 0.0f },
-        MixCase { "notANumberIsSilence", { 1.0f, 1.0f }, notANumber, 0.0f, 0.0f },
+        MixCase { "notANumberIsNoTrim", { 0.5f, 0.5f }, notANumber, 0.5f, 0.5f },
+        MixCase { "infinityIsNoTrim", { 0.5f, 0.5f }, std::numeric_limits<float>::infinity(), 0.5f, 0.5f },
+        MixCase { "minusInfinityIsNoTrim", { 0.5f, 0.5f }, -std::numeric_limits<float>::infinity(), 0.5f, 0.5f },
         MixCase { "minusNinetyNineAndAHalf", { 1.0f }, -99.5f, std::pow (10.0f, -99.5f * 0.05f), std::pow (10.0f, -99.5f * 0.05f) },
         MixCase { "plusTwentyFour", { 0.1f }, 24.0f, 0.1f * std::pow (10.0f, 1.2f), 0.1f * std::pow (10.0f, 1.2f) }),
     [] (const auto& info)
