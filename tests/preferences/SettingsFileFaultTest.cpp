@@ -84,38 +84,54 @@ TEST_F (SettingsFileFault, WhatCannotBeReadOrWrittenIsLeftAsItWas)
     const UnreplaceableCase cases[] = {
         { "a read-only folder", [&] (const juce::File& file)
           {
-              ASSERT_TRUE (file.replaceWithText (noIdentifier));
-              ASSERT_EQ (chmod (file.getParentDirectory().getFullPathName().toRawUTF8(), 0555), 0);
-          },
-          true, "0", "150" },
+        ASSERT_TRUE (file.replaceWithText (noIdentifier));
+        ASSERT_EQ (chmod (file.getParentDirectory().getFullPathName().toRawUTF8(), 0555), 0);
+         },
+          true,
+          "0",
+          "150" },
         { "a file of mode 000", [&] (const juce::File& file)
           {
-              ASSERT_TRUE (file.replaceWithText (noIdentifier));
-              ASSERT_EQ (chmod (file.getFullPathName().toRawUTF8(), 0), 0);
-          },
-          true, "0", "100" },
-        { "a pipe", [] (const juce::File& file)
-          { ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0644), 0); },
-          false, "1", "100" },
-        { "a link to /dev/zero", [] (const juce::File& file)
-          { ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (file, false)); },
-          false, "1", "100" },
-        { "a file over 16 MiB", [] (const juce::File& file)
-          { ASSERT_TRUE (file.replaceWithText ("{\"uiScale\": 150, \"padding\": \"" + juce::String::repeatedString ("x", 16 * 1024 * 1024) + "\"}")); },
-          false, "0", "100" },
-        { "a file nested 300 levels deep, with an identifier", [] (const juce::File& file)
-          { ASSERT_TRUE (file.replaceWithText ("{\"sessionId\": \"keep-me\", \"uiScale\": 150, \"deep\": " + nested (300) + "}")); },
-          false, "0", "100" },
-        { "an empty folder", [] (const juce::File& file)
-          { ASSERT_TRUE (file.createDirectory()); },
-          false, "1", "100" },
-        { "a folder with a file in it", [] (const juce::File& file)
-          {
-              ASSERT_TRUE (file.createDirectory());
-              ASSERT_TRUE (file.getChildFile ("inside").replaceWithText ("kept"));
-          },
-          false, "1", "100" },
-    };
+        ASSERT_TRUE (file.replaceWithText (noIdentifier));
+        ASSERT_EQ (chmod (file.getFullPathName().toRawUTF8(), 0), 0);
+         },
+          true,
+          "0",
+          "100" },
+                            { "a pipe", [] (const juce::File& file)
+                              { ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0644), 0); },
+                              false,
+                              "1",
+                              "100" },
+                            { "a link to /dev/zero", [] (const juce::File& file)
+                              { ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (file, false)); },
+                              false,
+                              "1",
+                              "100" },
+                            { "a file over 16 MiB", [] (const juce::File& file)
+                              { ASSERT_TRUE (file.replaceWithText ("{\"uiScale\": 150, \"padding\": \"" + juce::String::repeatedString ("x", 16 * 1024 * 1024) + "\"}")); },
+                              false,
+                              "0",
+                              "100" },
+                            { "a file nested 300 levels deep, with an identifier", [] (const juce::File& file)
+                              { ASSERT_TRUE (file.replaceWithText ("{\"sessionId\": \"keep-me\", \"uiScale\": 150, \"deep\": " + nested (300) + "}")); },
+                              false,
+                              "0",
+                              "100" },
+                            { "an empty folder", [] (const juce::File& file)
+                              { ASSERT_TRUE (file.createDirectory()); },
+                              false,
+                              "1",
+                              "100" },
+                            { "a folder with a file in it", [] (const juce::File& file)
+                              {
+        ASSERT_TRUE (file.createDirectory());
+        ASSERT_TRUE (file.getChildFile ("inside").replaceWithText ("kept"));
+                             },
+                              false,
+                              "1",
+                              "100" },
+        };
 
     for (const auto& c : cases)
     {
@@ -222,8 +238,7 @@ TEST_F (SettingsFileFault, AFullFileSystemKeepsTheOldFile)
                         " cmp -s \"$2\" \"$1/settings.json\" && echo unchanged=1; exit 0";
 
     const auto probe = probeCommand();
-    const auto fields = runCommand ({ "/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c", script, "sh",
-                                      family, original.getFullPathName(), probe[0], probe[1], probe[2] });
+    const auto fields = runCommand ({ "/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c", script, "sh", family, original.getFullPathName(), probe[0], probe[1], probe[2] });
 
     if (! fields.containsKey ("mounted"))
         GTEST_SKIP() << "no private mount namespace with a tmpfs here";
