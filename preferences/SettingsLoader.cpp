@@ -3,24 +3,33 @@
 #include "preferences/SharedSettings.h"
 #include "preferences/ShortcutTable.h"
 
+#include <array>
+
 namespace
 {
 // JUCE's JSON parser, and the destruction of what it builds, recurse once per
 // level of nesting, so a file of a million "[" would overflow the stack of
-// whichever host thread paints the first editor. No settings file nests more
-// than a few levels; deeper text is a file that could not be read, and is
-// never replaced.
+// whichever host thread paints the first editor. It also adds each member of
+// an object after a search through the members before it, so one object of a
+// hundred thousand members (a megabyte) holds the paint up for seconds. No
+// settings file nests more than a few levels or has objects of more than some
+// dozens of members; text beyond either bound is a file that could not be
+// read, and is never replaced.
 constexpr int maxNesting = 256;
+constexpr int64_t maxMemberComparisons = 1 << 24;
 
 // Settings files are a few kilobytes; the bound only keeps a huge file (or one
 // that never ends) from holding up the paint or exhausting memory.
 constexpr size_t maxFileBytes = 16 * 1024 * 1024;
 
-// Follows the parser's view of the first top-level value: brackets inside
-// strings (quoted with " or ', with backslash escapes) don't count, and
-// whatever follows the value's end is ignored, as the parser ignores it.
-bool nestsTooDeeply (const juce::String& text)
+// Follows the parser's view of the first top-level value: brackets and commas
+// inside strings (quoted with " or ', with backslash escapes) don't count,
+// and whatever follows the value's end is ignored, as the parser ignores it.
+bool isTooCostlyToParse (const juce::String& text)
 {
+    constexpr int64_t isArray = -1;
+    std::array<int64_t, maxNesting + 1> membersSoFar {}; // of each open object, by depth
+    int64_t comparisons = 0;
     int depth = 0;
     juce::juce_wchar quote = 0;
 
@@ -42,6 +51,15 @@ bool nestsTooDeeply (const juce::String& text)
         else if (c == '[' || c == '{')
         {
             if (++depth > maxNesting)
+                return true;
+
+            membersSoFar[(size_t) depth] = c == '{' ? 0 : isArray;
+        }
+        else if (c == ',' && depth > 0 && membersSoFar[(size_t) depth] != isArray)
+        {
+            comparisons += ++membersSoFar[(size_t) depth];
+
+            if (comparisons > maxMemberComparisons)
                 return true;
         }
         else if ((c == ']' || c == '}') && --depth <= 0)
@@ -116,7 +134,7 @@ juce::String settingsTextFromBytes (const void* data, size_t size)
 // the record's default for a first run.
 SettingsFileUse loadSharedSettingsFromText (SharedSettings& s, const juce::String& text)
 {
-    if (nestsTooDeeply (text))
+    if (isTooCostlyToParse (text))
         return SettingsFileUse::mustBeKept;
 
     const auto root = juce::JSON::parse (text);

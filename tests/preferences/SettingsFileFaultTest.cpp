@@ -118,19 +118,31 @@ TEST_F (SettingsFileFault, WhatCannotBeReadOrWrittenIsLeftAsItWas)
                               false,
                               "0",
                               "100" },
-                            { "an empty folder", [] (const juce::File& file)
-                              { ASSERT_TRUE (file.createDirectory()); },
-                              false,
-                              "1",
-                              "100" },
-                            { "a folder with a file in it", [] (const juce::File& file)
+                            { "a file with an object too wide to parse, with an identifier", [] (const juce::File& file)
                               {
-        ASSERT_TRUE (file.createDirectory());
-        ASSERT_TRUE (file.getChildFile ("inside").replaceWithText ("kept"));
+        juce::StringArray members { "\"sessionId\": \"keep-me\"", "\"uiScale\": 150" };
+
+        for (int i = 0; i < 100000; ++i)
+            members.add ("\"k" + juce::String (i) + "\": 0");
+
+        ASSERT_TRUE (file.replaceWithText ("{" + members.joinIntoString (", ") + "}"));
                              },
                               false,
-                              "1",
+                              "0",
                               "100" },
+        { "an empty folder", [] (const juce::File& file)
+          { ASSERT_TRUE (file.createDirectory()); },
+          false,
+          "1",
+          "100" },
+        { "a folder with a file in it", [] (const juce::File& file)
+          {
+        ASSERT_TRUE (file.createDirectory());
+        ASSERT_TRUE (file.getChildFile ("inside").replaceWithText ("kept"));
+         },
+          false,
+          "1",
+          "100" },
         };
 
     for (const auto& c : cases)
