@@ -126,8 +126,8 @@ juce::String writeSharedSettingsText (const SharedSettings& s)
 
 // JSON text has no line break to translate, so the bytes of the file are
 // exactly the text's UTF-8 (which is all ASCII).
-bool saveSharedSettings (const SharedSettings& s)
+void saveSharedSettings (const SharedSettings& s)
 {
     const auto text = writeSharedSettingsText (s);
-    return SettingsFileAccess::replaceDurably (getSettingsFile(), juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+    SettingsFileAccess::replaceDurably (getSettingsFile(), juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
 }

@@ -114,8 +114,8 @@ juce::String settingsTextFromBytes (const void* data, size_t size);
 // Replaces the settings file with the record's persisted fields and the
 // changed shortcut bindings, on one line: the file then holds either its old
 // bytes or all of the new ones, even when the disk is full or the process
-// dies half-way. False when it still holds the old ones.
-bool saveSharedSettings (const SharedSettings&);
+// dies half-way. A failure is not reported.
+void saveSharedSettings (const SharedSettings&);
 
 // The exact text saveSharedSettings writes.
 juce::String writeSharedSettingsText (const SharedSettings&);

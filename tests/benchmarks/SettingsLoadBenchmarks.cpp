@@ -8,14 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
-
 namespace
 {
 constexpr int megabyte = 1024 * 1024;
 
 // Entries made by makeEntry, joined with ", ", until the text is about `bytes` long.
-juce::String entriesOfAbout (int bytes, const std::function<juce::String (int)>& makeEntry)
+juce::String entriesOfAbout (int bytes, juce::String (*makeEntry) (int))
 {
     juce::MemoryOutputStream text;
 
@@ -56,83 +54,31 @@ void newsIds100k (benchmark::State& state)
     loadSettingsFile (state, newsIds (100000));
 }
 
+juce::String quoted (int i) { return "\"" + juce::String (i) + "\""; }
+juce::String path (int i) { return "\"/p" + juce::String (i) + "\""; }
+juce::String numberMember (int i) { return quoted (i) + ": 0"; }
+
 // One member of the file as wide as it can be made in 1 MB: a list, an
 // object of numbers, the shortcut object, or keys the module does not know.
 // Objects that wide would cost JUCE's parser seconds and are turned away.
-void wideMember (benchmark::State& state, const juce::String& prefix, const std::function<juce::String (int)>& makeEntry, const char* suffix)
+void wideMember (benchmark::State& state, const juce::String& prefix, juce::String (*makeEntry) (int), const char* suffix)
 {
     loadSettingsFile (state, "{\"sessionId\": \"s\", " + prefix + entriesOfAbout (megabyte, makeEntry) + suffix + "}");
 }
 
-void wideNewsIds (benchmark::State& state)
-{
-    wideMember (
-        state,
-        "\"seenNewsIds\": [",
-        [] (int i)
-        { return "\"" + juce::String (i) + "\""; },
-        "]");
-}
-
-void wideScanPaths (benchmark::State& state)
-{
-    wideMember (
-        state,
-        "\"customScanPaths\": [",
-        [] (int i)
-        { return "\"/p" + juce::String (i) + "\""; },
-        "]");
-}
-
-void wideThemeMap (benchmark::State& state)
-{
-    wideMember (
-        state,
-        "\"themeGridOpacity\": {",
-        [] (int i)
-        { return "\"" + juce::String (i) + "\": 0"; },
-        "}");
-}
-
-void wideShortcuts (benchmark::State& state)
-{
-    wideMember (
-        state,
-        "\"shortcuts\": {",
-        [] (int i)
-        { return "\"" + juce::String (i) + "\": 0"; },
-        "}");
-}
-
-void wideUnknownKeys (benchmark::State& state)
-{
-    wideMember (
-        state,
-        "",
-        [] (int i)
-        { return "\"" + juce::String (i) + "\": 0"; },
-        "");
-}
 // The widest object that is still parsed, beside 1 MB of news ids.
 void widestParsedObject (benchmark::State& state)
 {
-    const auto object = entriesOfAbout (50000, [] (int i)
-                                        { return "\"" + juce::String (i) + "\": 0"; });
-    wideMember (
-        state,
-        "\"themeGridTone\": {" + object + "}, \"seenNewsIds\": [",
-        [] (int i)
-        { return "\"" + juce::String (i) + "\""; },
-        "]");
+    wideMember (state, "\"themeGridTone\": {" + entriesOfAbout (50000, numberMember) + "}, \"seenNewsIds\": [", quoted, "]");
 }
 } // namespace
 
 BENCHMARK (newsIds100k)->Unit (benchmark::kMillisecond);
-BENCHMARK (wideNewsIds)->Unit (benchmark::kMillisecond);
-BENCHMARK (wideScanPaths)->Unit (benchmark::kMillisecond);
-BENCHMARK (wideThemeMap)->Unit (benchmark::kMillisecond);
-BENCHMARK (wideShortcuts)->Unit (benchmark::kMillisecond);
-BENCHMARK (wideUnknownKeys)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (wideMember, newsIds, "\"seenNewsIds\": [", quoted, "]")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (wideMember, scanPaths, "\"customScanPaths\": [", path, "]")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (wideMember, themeMap, "\"themeGridOpacity\": {", numberMember, "}")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (wideMember, shortcuts, "\"shortcuts\": {", numberMember, "}")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (wideMember, unknownKeys, "", numberMember, "")->Unit (benchmark::kMillisecond);
 BENCHMARK (widestParsedObject)->Unit (benchmark::kMillisecond);
 
 // Before main runs any of them: the load must never meet the user's own file.
