@@ -1,8 +1,8 @@
 #include "preferences/SettingsFileAccess.h"
 
-juce::File SettingsFileAccess::temporaryFileFor (const juce::File& target)
+juce::String SettingsFileAccess::temporaryPathFor (const juce::String& targetPath)
 {
-    return target.getSiblingFile (target.getFileName() + ".partial");
+    return targetPath + ".partial";
 }
 
 SettingsFileAccess::ReadResult SettingsFileAccess::readAtMost (size_t sizeWhenOpened, size_t maxBytes, juce::MemoryBlock& bytes, const std::function<int64_t (void*, size_t)>& readSome)

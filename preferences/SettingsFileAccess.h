@@ -39,5 +39,5 @@ bool replaceDurably (const juce::File& file, const juce::MemoryBlock& bytes);
 // The temporary file that replaceDurably writes beside the file it replaces:
 // one name per target, so a save killed half-way leaves at most this one
 // behind, and the next save takes it over.
-juce::File temporaryFileFor (const juce::File& target);
+juce::String temporaryPathFor (const juce::String& targetPath);
 } // namespace SettingsFileAccess

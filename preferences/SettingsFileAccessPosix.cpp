@@ -66,6 +66,13 @@ bool writeAll (int descriptor, const char* data, size_t size)
     return true;
 }
 
+// The folder part of a path, as text: juce::File would resolve "..", which
+// the system resolves differently after a folder that is itself a link.
+juce::String folderOf (const juce::String& path)
+{
+    return path.upToLastOccurrenceOf ("/", false, false);
+}
+
 // The path that a chain of symbolic links ends at, each relative link taken
 // from its own folder. Empty when the chain is too long or a link can't be read.
 juce::String finalTargetOf (juce::String path)
@@ -83,7 +90,8 @@ juce::String finalTargetOf (juce::String path)
         if (length <= 0 || (size_t) length >= sizeof (target))
             return {};
 
-        path = juce::File (path).getSiblingFile (juce::String::fromUTF8 (target, (int) length)).getFullPathName();
+        const auto linkText = juce::String::fromUTF8 (target, (int) length);
+        path = linkText.startsWithChar ('/') ? linkText : folderOf (path) + "/" + linkText;
     }
 
     return {};
@@ -130,9 +138,9 @@ bool takeOver (const Descriptor& temporary, const juce::String& path)
 
 // Makes the rename itself durable; the new bytes are already on the disk, so
 // a failure here changes nothing the caller could act on.
-void syncFolder (const juce::File& folder)
+void syncFolder (const juce::String& folder)
 {
-    Descriptor descriptor (::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor descriptor (::open (folder.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 
     if (descriptor.isValid())
         fsync (descriptor.get());
@@ -181,8 +189,7 @@ bool SettingsFileAccess::replaceDurably (const juce::File& file, const juce::Mem
     if (targetPath.isEmpty() || ! isRegularFileOrNothing (targetPath))
         return false;
 
-    const juce::File target (targetPath);
-    const auto temporaryPath = temporaryFileFor (target).getFullPathName();
+    const auto temporaryPath = temporaryPathFor (targetPath);
     const Descriptor temporary (openTemporaryFile (temporaryPath));
 
     if (! takeOver (temporary, temporaryPath))
@@ -198,7 +205,7 @@ bool SettingsFileAccess::replaceDurably (const juce::File& file, const juce::Mem
     if (! replaced)
         ::unlink (temporaryPath.toRawUTF8());
     else
-        syncFolder (target.getParentDirectory());
+        syncFolder (folderOf (targetPath));
 
     return replaced;
 }

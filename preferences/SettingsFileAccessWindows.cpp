@@ -97,7 +97,7 @@ bool SettingsFileAccess::replaceDurably (const juce::File& file, const juce::Mem
     // Opened sharing nothing but deletion: another save can't open the file
     // while this one writes it, and it can still be moved or deleted through
     // its name. One that a killed save left behind is truncated and reused.
-    const auto temporaryPath = temporaryFileFor (file).getFullPathName();
+    const auto temporaryPath = temporaryPathFor (targetPath);
     const Handle temporary (CreateFileW (temporaryPath.toWideCharPointer(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 
     if (! temporary.isValid())

@@ -92,6 +92,22 @@ TEST_F (SettingsFileAccessTest, LinksAreFollowedToTheFileTheyEndAt)
     }
 }
 
+// ".." in a link is taken as the system takes it: from the folder the link
+// is really in, also when the path to it passes through a linked folder.
+TEST_F (SettingsFileAccessTest, ALinkIsResolvedAsTheSystemResolvesIt)
+{
+    const auto deep = elsewhere.getChildFile ("deep");
+    ASSERT_TRUE (deep.createDirectory());
+    ASSERT_TRUE (elsewhere.getChildFile ("real.json").replaceWithText ("old"));
+    makeLink (root.getChildFile ("shortcut"), "elsewhere/deep");
+    makeLink (deep.getChildFile ("settings.json"), "../real.json");
+
+    ASSERT_TRUE (SettingsFileAccess::replaceDurably (root.getChildFile ("shortcut/settings.json"), bytesOf ("new")));
+
+    EXPECT_EQ (elsewhere.getChildFile ("real.json").loadFileAsString(), "new");
+    EXPECT_FALSE (root.getChildFile ("real.json").exists());
+}
+
 // What the path names must be a regular file or nothing; anything else stays.
 TEST_F (SettingsFileAccessTest, NothingButARegularFileIsReplaced)
 {
@@ -132,7 +148,7 @@ TEST_F (SettingsFileAccessTest, NothingButARegularFileIsReplaced)
 // holds it locked: another save then fails and touches neither file.
 TEST_F (SettingsFileAccessTest, TheTemporaryFileIsTakenOverOnlyWhenNobodyWritesIt)
 {
-    const auto temporary = SettingsFileAccess::temporaryFileFor (target);
+    const juce::File temporary (SettingsFileAccess::temporaryPathFor (target.getFullPathName()));
     EXPECT_EQ (temporary.getParentDirectory(), family);
 
     ASSERT_TRUE (target.replaceWithText ("old"));
@@ -160,7 +176,7 @@ TEST_F (SettingsFileAccessTest, ALinkAtTheTemporaryPathIsNotFollowed)
     const auto victim = elsewhere.getChildFile ("victim");
     ASSERT_TRUE (victim.replaceWithText ("untouched"));
     ASSERT_TRUE (target.replaceWithText ("old"));
-    makeLink (SettingsFileAccess::temporaryFileFor (target), "../elsewhere/victim");
+    makeLink (juce::File (SettingsFileAccess::temporaryPathFor (target.getFullPathName())), "../elsewhere/victim");
 
     EXPECT_FALSE (SettingsFileAccess::replaceDurably (target, bytesOf ("new")));
     EXPECT_EQ (victim.loadFileAsString(), "untouched");
