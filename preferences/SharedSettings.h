@@ -96,7 +96,7 @@ juce::File getSettingsFile();
 enum class SettingsFileUse
 {
     mayBeReplaced, // read (usable or not), or not there at all
-    mustBeKept // could not be read: an open or read error, no regular file, too large or too deeply nested
+    mustBeKept // could not be read: an open or read error, no regular file, too large, or text nested too deeply or too wide to parse safely
 };
 
 // Fills a freshly constructed record from the settings file. Never writes the
