@@ -11,3 +11,9 @@ target_compile_definitions (WindowsTests PRIVATE
 if (TARGET HostTests)
     corvantine_use_image_codec_stubs (HostTests)
 endif()
+
+# The second process of the settings replacement tests, which holds a file open.
+add_executable (FileHolder "${PROJECT_SOURCE_DIR}/tests/windows/holder/FileHolder.cpp")
+target_link_options (FileHolder PRIVATE -municode)
+target_compile_definitions (WindowsTests PRIVATE FILE_HOLDER_PATH="$<TARGET_FILE:FileHolder>")
+add_dependencies (WindowsTests FileHolder)

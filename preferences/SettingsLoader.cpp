@@ -1,20 +1,35 @@
+#include "preferences/SettingsFileAccess.h"
 #include "preferences/SettingsReader.h"
 #include "preferences/SharedSettings.h"
 #include "preferences/ShortcutTable.h"
+
+#include <array>
 
 namespace
 {
 // JUCE's JSON parser, and the destruction of what it builds, recurse once per
 // level of nesting, so a file of a million "[" would overflow the stack of
-// whichever host thread paints the first editor. No settings file nests more
-// than a few levels; deeper text is treated like any other unparsable file.
+// whichever host thread paints the first editor. It also adds each member of
+// an object after a search through the members before it, so one object of a
+// hundred thousand members (a megabyte) holds the paint up for seconds. No
+// settings file nests more than a few levels or has objects of more than some
+// dozens of members; text beyond either bound is a file that could not be
+// read, and is never replaced.
 constexpr int maxNesting = 256;
+constexpr int64_t maxMemberComparisons = 1 << 24;
 
-// Follows the parser's view of the first top-level value: brackets inside
-// strings (quoted with " or ', with backslash escapes) don't count, and
-// whatever follows the value's end is ignored, as the parser ignores it.
-bool nestsTooDeeply (const juce::String& text)
+// Settings files are a few kilobytes; the bound only keeps a huge file (or one
+// that never ends) from holding up the paint or exhausting memory.
+constexpr size_t maxFileBytes = 16 * 1024 * 1024;
+
+// Follows the parser's view of the first top-level value: brackets and commas
+// inside strings (quoted with " or ', with backslash escapes) don't count,
+// and whatever follows the value's end is ignored, as the parser ignores it.
+bool isTooCostlyToParse (const juce::String& text)
 {
+    constexpr int64_t isArray = -1;
+    std::array<int64_t, maxNesting + 1> membersSoFar {}; // of each open object, by depth
+    int64_t comparisons = 0;
     int depth = 0;
     juce::juce_wchar quote = 0;
 
@@ -36,6 +51,15 @@ bool nestsTooDeeply (const juce::String& text)
         else if (c == '[' || c == '{')
         {
             if (++depth > maxNesting)
+                return true;
+
+            membersSoFar[(size_t) depth] = c == '{' ? 0 : isArray;
+        }
+        else if (c == ',' && depth > 0 && membersSoFar[(size_t) depth] != isArray)
+        {
+            comparisons += ++membersSoFar[(size_t) depth];
+
+            if (comparisons > maxMemberComparisons)
                 return true;
         }
         else if ((c == ']' || c == '}') && --depth <= 0)
@@ -63,32 +87,60 @@ void applyShortcutObject (const SettingsReader& in, const char* key, ReadFunctio
 }
 } // namespace
 
-void loadSharedSettings (SharedSettings& s)
+SettingsFileUse loadSharedSettings (SharedSettings& s)
 {
     const auto file = getSettingsFile();
 
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+    if (file.getFullPathName().isEmpty())
     {
         s.settingsFileMissing = true;
-        return;
+        return SettingsFileUse::mayBeReplaced;
     }
 
-    loadSharedSettingsFromText (s, file.loadFileAsString());
+    juce::MemoryBlock bytes;
+
+    switch (SettingsFileAccess::readRegularFile (file, maxFileBytes, bytes))
+    {
+        case SettingsFileAccess::ReadResult::read:
+            return loadSharedSettingsFromText (s, settingsTextFromBytes (bytes.getData(), bytes.getSize()));
+
+        case SettingsFileAccess::ReadResult::missing:
+            s.settingsFileMissing = true;
+            return SettingsFileUse::mayBeReplaced;
+
+        case SettingsFileAccess::ReadResult::notARegularFile:
+            s.settingsFileMissing = true;
+            return SettingsFileUse::mustBeKept;
+
+        case SettingsFileAccess::ReadResult::unreadable:
+            break;
+    }
+
+    return SettingsFileUse::mustBeKept;
+}
+
+juce::String settingsTextFromBytes (const void* data, size_t size)
+{
+    // Through a memory stream, as File::loadFileAsString goes: its storage
+    // always reaches past the bytes written, which the decoder relies on.
+    juce::MemoryOutputStream stream;
+    stream.write (data, size);
+    return stream.toString();
 }
 
 // The keys are read in a fixed order, because the migrations and the resets of
 // run-time fields sit between them. Every key the file lacks takes its default,
 // except trackpadScrollSpeed, whose value for a file without it is lower than
 // the record's default for a first run.
-void loadSharedSettingsFromText (SharedSettings& s, const juce::String& text)
+SettingsFileUse loadSharedSettingsFromText (SharedSettings& s, const juce::String& text)
 {
-    if (nestsTooDeeply (text))
-        return;
+    if (isTooCostlyToParse (text))
+        return SettingsFileUse::mustBeKept;
 
     const auto root = juce::JSON::parse (text);
 
     if (root.isVoid())
-        return;
+        return SettingsFileUse::mayBeReplaced;
 
     const SharedSettings d;
     const SettingsReader in (root);
@@ -190,4 +242,5 @@ void loadSharedSettingsFromText (SharedSettings& s, const juce::String& text)
 
     applyShortcutObject (in, "shortcuts", &ShortcutTable::readShortcuts);
     applyShortcutObject (in, "modifiers", &ShortcutTable::readModifiers);
+    return SettingsFileUse::mayBeReplaced;
 }

@@ -1,6 +1,21 @@
 #include "preferences/SettingsReader.h"
 
 #include <limits>
+#include <string_view>
+#include <unordered_set>
+
+namespace
+{
+// JUCE's own String hash is a plain polynomial, for which a file could hold
+// any number of colliding ids; the standard library's byte hash is mixed.
+struct Utf8Hash
+{
+    size_t operator() (const juce::String& text) const noexcept
+    {
+        return std::hash<std::string_view> {}(std::string_view (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+    }
+};
+} // namespace
 
 juce::var SettingsReader::get (const char* key, const juce::var& whenAbsent) const
 {
@@ -95,8 +110,21 @@ juce::StringArray SettingsReader::readTextList (const char* key) const
     juce::StringArray texts;
 
     if (const auto* entries = get (key).getArray())
+    {
+        // One look-up per entry, not a search of the list so far: a file may
+        // hold a great many ids, and the first paint waits for them.
+        std::unordered_set<juce::String, Utf8Hash> seen;
+        seen.reserve ((size_t) entries->size());
+        texts.ensureStorageAllocated (entries->size());
+
         for (const auto& entry : *entries)
-            texts.addIfNotAlreadyThere (entry.toString());
+        {
+            auto text = entry.toString();
+
+            if (seen.insert (text).second)
+                texts.add (std::move (text));
+        }
+    }
 
     return texts;
 }

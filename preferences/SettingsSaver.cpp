@@ -1,3 +1,4 @@
+#include "preferences/SettingsFileAccess.h"
 #include "preferences/SettingsJsonWriter.h"
 #include "preferences/SharedSettings.h"
 #include "preferences/ShortcutTable.h"
@@ -123,10 +124,10 @@ juce::String writeSharedSettingsText (const SharedSettings& s)
     return SettingsJsonWriter::toString (rootVar);
 }
 
-// The text goes into a temporary file beside settings.json that then takes its
-// place, so another reader never sees a half-written file.
+// JSON text has no line break to translate, so the bytes of the file are
+// exactly the text's UTF-8 (which is all ASCII).
 void saveSharedSettings (const SharedSettings& s)
 {
     const auto text = writeSharedSettingsText (s);
-    getSettingsFile().replaceWithText (text);
+    SettingsFileAccess::replaceDurably (getSettingsFile(), juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
 }

@@ -16,15 +16,18 @@ namespace
 {
 // Runs once, inside the thread-safe initialisation of the record: the only
 // time this module writes the settings file is when it held no identifier.
+// The new identifier stays in memory even when the file can't take it.
 SharedSettings createSharedSettings()
 {
     SharedSettings settings;
-    loadSharedSettings (settings);
+    const auto use = loadSharedSettings (settings);
 
     if (settings.sessionId.isEmpty())
     {
         settings.sessionId = juce::Uuid().toString();
-        saveSharedSettings (settings);
+
+        if (use == SettingsFileUse::mayBeReplaced)
+            saveSharedSettings (settings);
     }
 
     return settings;

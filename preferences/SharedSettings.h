@@ -90,16 +90,31 @@ struct SharedSettings
 // the folder is created on every call so that a save always has somewhere to go.
 juce::File getSettingsFile();
 
+// Whether a save may replace the settings file after a load. The file belongs
+// to the user and the host application: one that is there but could not be
+// read, whatever it holds, is never replaced by a record that has not seen it.
+enum class SettingsFileUse
+{
+    mayBeReplaced, // read (usable or not), or not there at all
+    mustBeKept // could not be read: an open or read error, no regular file, too large, or text nested too deeply or too wide to parse safely
+};
+
 // Fills a freshly constructed record from the settings file. Never writes the
 // file and never fails: whatever the file holds, the record ends up complete.
-void loadSharedSettings (SharedSettings&);
+SettingsFileUse loadSharedSettings (SharedSettings&);
 
 // The part of loadSharedSettings after the file has been read, on the file's
 // text: what a file holding exactly these characters would give.
-void loadSharedSettingsFromText (SharedSettings&, const juce::String& text);
+SettingsFileUse loadSharedSettingsFromText (SharedSettings&, const juce::String& text);
+
+// The text of a settings file of these bytes, decoded as JUCE decodes a file
+// it reads as a string (UTF-8, or UTF-16 after its byte-order mark).
+juce::String settingsTextFromBytes (const void* data, size_t size);
 
 // Replaces the settings file with the record's persisted fields and the
-// changed shortcut bindings, on one line.
+// changed shortcut bindings, on one line: the file then holds either its old
+// bytes or all of the new ones, even when the disk is full or the process
+// dies half-way. A failure is not reported.
 void saveSharedSettings (const SharedSettings&);
 
 // The exact text saveSharedSettings writes.

@@ -58,14 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // Every input starts from the built-in table, so that a finding replays alone.
     getShortcutTable().restoreBuiltInBindings();
 
-    // The same way from bytes to text as reading the file takes: through a
-    // memory stream, whose storage always reaches past the bytes written.
-    juce::MemoryOutputStream bytes;
-    bytes.write (data, size);
-    const auto text = bytes.toString();
-
+    // The same way from bytes to text as reading the file takes.
     SharedSettings settings;
-    loadSharedSettingsFromText (settings, text);
+    loadSharedSettingsFromText (settings, settingsTextFromBytes (data, size));
 
     checkRanges (settings);
     checkWrittenText (writeSharedSettingsText (settings));

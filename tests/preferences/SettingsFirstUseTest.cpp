@@ -1,48 +1,8 @@
-#include "SettingsTestHome.h"
+#include "SettingsProbeFixture.h"
 
 namespace
 {
-// Runs the probe with its own temporary home and reads back what the record
-// held after the first call of getSharedSettings in that process.
-class SettingsFirstUse : public SettingsTestHome
-{
-protected:
-    juce::StringPairArray runProbe() const
-    {
-        juce::ChildProcess probe;
-        juce::StringPairArray fields;
-
-        if (! probe.start (juce::StringArray { "/usr/bin/env", "HOME=" + home.getFullPathName(), SETTINGS_FIRST_USE_PROBE_PATH }))
-            return fields;
-
-        const auto output = probe.readAllProcessOutput();
-        probe.waitForProcessToFinish (30000);
-
-        if (probe.getExitCode() != 0)
-            return fields;
-
-        for (const auto& line : juce::StringArray::fromLines (output))
-            if (line.containsChar ('='))
-                fields.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
-
-        return fields;
-    }
-
-    // What the save writes for a record that the load left at `loaded`, plus the new identifier.
-    static juce::String expectedFile (SharedSettings loaded, const juce::String& sessionId)
-    {
-        loaded.sessionId = sessionId;
-        return writeSharedSettingsText (loaded);
-    }
-};
-
-void expectNewSessionId (const juce::String& id)
-{
-    ASSERT_EQ (id.length(), 32) << id;
-    EXPECT_TRUE (id.containsOnly ("0123456789abcdef")) << id;
-    EXPECT_EQ (id[12], '4') << id;
-    EXPECT_TRUE (juce::String ("89ab").containsChar (id[16])) << id;
-}
+using SettingsFirstUse = SettingsProbeFixture;
 
 TEST_F (SettingsFirstUse, NoFileGivesDefaultsANewIdentifierAndTheFile)
 {

@@ -207,10 +207,22 @@ TEST_F (SettingsLoad, UnusableTextLeavesTheRecordUnchanged)
     }
 }
 
-TEST_F (SettingsLoad, NestingTooDeepForTheParserIsNotParsed)
+// Text that would overflow the parser's stack, or cost it seconds, is
+// rejected before the parser sees it.
+TEST_F (SettingsLoad, TextTooCostlyForTheParserIsNotParsed)
 {
     const auto nested = [] (const char* open, int depth, const char* close)
     { return juce::String::repeatedString (open, depth) + juce::String::repeatedString (close, depth); };
+
+    const auto members = [] (int count)
+    {
+        juce::StringArray list;
+
+        for (int i = 0; i < count; ++i)
+            list.add ("\"k" + juce::String (i) + "\": [1, 2]");
+
+        return list.joinIntoString (", ");
+    };
 
     struct
     {
@@ -226,6 +238,12 @@ TEST_F (SettingsLoad, NestingTooDeepForTheParserIsNotParsed)
         { "{\"s\": \"" + juce::String::repeatedString ("[{", 5000) + "\", \"t\": '" + juce::String::repeatedString ("[", 5000) + "'}", true },
         { "{\"s\": \"\\\"" + juce::String::repeatedString ("[", 5000) + "\"}", true },
         { "{\"uiScale\": 150}" + juce::String::repeatedString ("[", 100000), true },
+        // Objects as wide as the parser can take in a moment, and wider.
+        { "{" + members (5000) + "}", true },
+        { "{" + members (6000) + "}", false },
+        { "{\"a\": {" + members (4500) + "}, \"b\": {" + members (4500) + "}}", false },
+        { "[" + juce::String::repeatedString ("{}, ", 100000) + "{}]", true },
+        { "{\"s\": \"" + juce::String::repeatedString (",", 100000) + "\"}", true },
     };
 
     for (const auto& c : cases)
