@@ -1,6 +1,5 @@
 #include "engine/VoiceSendProcessor.h"
 
-#include "editor/VoiceSendEditor.h"
 #include "engine/StateBlockScreening.h"
 
 namespace
@@ -32,11 +31,6 @@ VoiceSendProcessor::VoiceSendProcessor()
 }
 
 VoiceSendProcessor::~VoiceSendProcessor() = default;
-
-juce::AudioProcessorEditor* VoiceSendProcessor::createEditor()
-{
-    return new VoiceSendEditor (*this);
-}
 
 bool VoiceSendProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
