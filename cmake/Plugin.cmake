@@ -7,7 +7,7 @@ juce_add_plugin (CorvantineAudioSend
     COMPANY_NAME "Quellbrook"
     PLUGIN_MANUFACTURER_CODE Qbrk
     PLUGIN_CODE Cvnq
-    VERSION 0.9.96
+    VERSION "${PROJECT_VERSION}"
     FORMATS VST3
     VST3_CATEGORIES Fx
     IS_SYNTH FALSE
