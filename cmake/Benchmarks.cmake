@@ -5,9 +5,5 @@ find_package (benchmark REQUIRED)
 add_executable (EngineBenchmarks
     "${PROJECT_SOURCE_DIR}/tests/benchmarks/EngineBenchmarks.cpp"
     "${PROJECT_SOURCE_DIR}/tests/benchmarks/SettingsLoadBenchmarks.cpp")
-target_include_directories (EngineBenchmarks PRIVATE
-    $<TARGET_PROPERTY:CorvantineAudioSend,INCLUDE_DIRECTORIES>
-    "${PROJECT_SOURCE_DIR}/tests")
-target_compile_definitions (EngineBenchmarks PRIVATE
-    $<TARGET_PROPERTY:CorvantineAudioSend,COMPILE_DEFINITIONS>)
-target_link_libraries (EngineBenchmarks PRIVATE CorvantineAudioSend benchmark::benchmark)
+target_include_directories (EngineBenchmarks PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+target_link_libraries (EngineBenchmarks PRIVATE CorvantineCode benchmark::benchmark)

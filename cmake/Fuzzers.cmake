@@ -1,12 +1,10 @@
 # libFuzzer targets. The whole build must be made with clang and with
 # CORVANTINE_SANITIZERS=address,undefined; every object of the program, JUCE
-# included, gets the fuzzer's coverage instrumentation, and only the fuzzer
-# executables link libFuzzer's own main.
+# included, gets the fuzzer's coverage instrumentation (cmake/Sanitizers.cmake),
+# and only the fuzzer executables link libFuzzer's own main.
 if (NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message (FATAL_ERROR "CORVANTINE_BUILD_FUZZERS needs clang (-DCMAKE_CXX_COMPILER=clang++-14)")
 endif()
-
-target_compile_options (CorvantineAudioSend PRIVATE -fsanitize=fuzzer-no-link)
 
 # corvantine_add_fuzzer (<name> <source> <corpusDir>) builds one fuzzer and a
 # target run-<name> that runs it for CORVANTINE_FUZZ_SECONDS from a copy of
@@ -20,14 +18,9 @@ add_custom_target (run-fuzzers)
 
 function (corvantine_add_fuzzer name source corpusDir)
     add_executable (${name} ${source})
-    target_include_directories (${name} PRIVATE
-        $<TARGET_PROPERTY:CorvantineAudioSend,INCLUDE_DIRECTORIES>
-        "${PROJECT_SOURCE_DIR}/tests")
-    target_compile_definitions (${name} PRIVATE
-        $<TARGET_PROPERTY:CorvantineAudioSend,COMPILE_DEFINITIONS>)
-    target_compile_options (${name} PRIVATE -fsanitize=fuzzer-no-link)
+    target_include_directories (${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     target_link_options (${name} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries (${name} PRIVATE CorvantineAudioSend)
+    target_link_libraries (${name} PRIVATE CorvantineCode)
 
     set (workDir "${CMAKE_CURRENT_BINARY_DIR}/fuzz/${name}")
     add_custom_target (run-${name}

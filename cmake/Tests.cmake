@@ -4,16 +4,23 @@ if (NOT TARGET GTest::gtest)
 endif()
 include (GoogleTest)
 
-# Everything a test needs to compile against the program's headers and link
-# the plug-in's own static library: JUCE's include paths and settings are taken
-# from that library so that no module is compiled a second time.
+# Everything a test needs: the plug-in's code (CorvantineCode), the shared
+# test helpers and GoogleTest with the tests' own main.
 add_library (CorvantineTestSupport STATIC "${PROJECT_SOURCE_DIR}/tests/TestMain.cpp")
-target_include_directories (CorvantineTestSupport PUBLIC
-    $<TARGET_PROPERTY:CorvantineAudioSend,INCLUDE_DIRECTORIES>
-    "${PROJECT_SOURCE_DIR}/tests")
-target_compile_definitions (CorvantineTestSupport PUBLIC
-    $<TARGET_PROPERTY:CorvantineAudioSend,COMPILE_DEFINITIONS>)
-target_link_libraries (CorvantineTestSupport PUBLIC CorvantineAudioSend GTest::gtest)
+target_include_directories (CorvantineTestSupport PUBLIC "${PROJECT_SOURCE_DIR}/tests")
+target_link_libraries (CorvantineTestSupport PUBLIC CorvantineCode GTest::gtest)
+
+# The version that the tests expect to read back from the built module and
+# from the README.
+set (CORVANTINE_VERSION_DEFINITIONS
+     "CORVANTINE_VERSION=\"${PROJECT_VERSION}\""
+     CORVANTINE_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+     CORVANTINE_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+     CORVANTINE_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+
+add_test (NAME Readme.StatesTheModuleVersion
+    COMMAND "${CMAKE_COMMAND}" "-DREADME=${PROJECT_SOURCE_DIR}/README.md" "-DVERSION=${PROJECT_VERSION}"
+            -P "${PROJECT_SOURCE_DIR}/tests/ReadmeVersionCheck.cmake")
 
 # corvantine_add_test (<name> <sources>...) builds one test executable and
 # registers each of its tests with CTest.

@@ -8,21 +8,7 @@ target_link_libraries (CorvantineAudioSend PRIVATE z)
 # Hosts load the Release module as it is; its symbols would only double its size.
 target_link_options (CorvantineAudioSend_VST3 PRIVATE $<$<CONFIG:Release>:-s>)
 
-# Debian's JUCE is packaged without its bundled libpng and libjpeg, and JUCE's
-# image loaders then include the system libraries' headers, of which MinGW
-# has none. Stand-ins that fail every PNG and JPEG operation are copied into
-# the build folder, where only the targets that compile juce_graphics look for
-# them: the module and any program with a JUCE copy of its own.
-set (CORVANTINE_CODEC_STUBS_DIR "${PROJECT_BINARY_DIR}/image-codec-stubs")
-
-foreach (stub png.h pngconf.h jpeglib.h ImageCodecStubs.cpp)
-    configure_file ("${CMAKE_CURRENT_LIST_DIR}/windows/${stub}" "${CORVANTINE_CODEC_STUBS_DIR}/${stub}" COPYONLY)
-endforeach()
-
-function (corvantine_use_image_codec_stubs target)
-    target_include_directories (${target} PRIVATE "${CORVANTINE_CODEC_STUBS_DIR}")
-    target_sources (${target} PRIVATE "${CORVANTINE_CODEC_STUBS_DIR}/ImageCodecStubs.cpp")
-endfunction()
+include ("${PROJECT_SOURCE_DIR}/platform/windows/ImageCodecStubs.cmake")
 
 corvantine_use_image_codec_stubs (CorvantineAudioSend)
 

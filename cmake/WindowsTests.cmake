@@ -5,6 +5,7 @@ file (GLOB CORVANTINE_WINDOWS_TEST_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_D
 corvantine_add_test (WindowsTests ${CORVANTINE_WINDOWS_TEST_SOURCES})
 add_dependencies (WindowsTests CorvantineAudioSend_VST3)
 target_compile_definitions (WindowsTests PRIVATE
+    ${CORVANTINE_VERSION_DEFINITIONS}
     "CORVANTINE_MODULE_PATH=\"${CORVANTINE_RUN_PATH_PREFIX}$<TARGET_FILE:CorvantineAudioSend_VST3>\"")
 
 # The test host compiles JUCE a second time, so it needs the stand-ins too.

@@ -1,6 +1,5 @@
 #include "engine/VoiceSendProcessor.h"
 
-#include "editor/VoiceSendEditor.h"
 #include "engine/MonoMix.h"
 #include "engine/StateBlockReader.h"
 
@@ -26,11 +25,6 @@ VoiceSendProcessor::VoiceSendProcessor()
 }
 
 VoiceSendProcessor::~VoiceSendProcessor() = default;
-
-juce::AudioProcessorEditor* VoiceSendProcessor::createEditor()
-{
-    return new VoiceSendEditor (*this);
-}
 
 bool VoiceSendProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

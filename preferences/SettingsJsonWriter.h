@@ -6,8 +6,10 @@
 // file. The host application that shares the file expects its numbers in a
 // fixed form: at most 15 decimal places, trailing zeros removed, an integral
 // value with ".0", and exponent form for magnitudes of 1e6 and above or 1e-5
-// and below. Every character outside printable ASCII is written as a \u escape,
-// so the text is pure ASCII.
+// and below. The text is pure ASCII: a quote and a backslash are escaped with a
+// backslash, six control characters take their short escapes (\a \b \f \t \r
+// \n), and every other character outside printable ASCII is written as a \u
+// escape, one above U+FFFF as two (its UTF-16 surrogate pair).
 class SettingsJsonWriter
 {
 public:

@@ -5,12 +5,8 @@ if (NOT TARGET EngineTests)
 endif()
 
 add_executable (VoiceBusPeer "${CMAKE_CURRENT_LIST_DIR}/peer/VoiceBusPeer.cpp")
-target_include_directories (VoiceBusPeer PRIVATE
-    $<TARGET_PROPERTY:CorvantineAudioSend,INCLUDE_DIRECTORIES>
-    "${CMAKE_CURRENT_LIST_DIR}")
-target_compile_definitions (VoiceBusPeer PRIVATE
-    $<TARGET_PROPERTY:CorvantineAudioSend,COMPILE_DEFINITIONS>)
-target_link_libraries (VoiceBusPeer PRIVATE CorvantineAudioSend)
+target_include_directories (VoiceBusPeer PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
+target_link_libraries (VoiceBusPeer PRIVATE CorvantineCode)
 
 target_compile_definitions (EngineTests PRIVATE VOICE_BUS_PEER_PATH="$<TARGET_FILE:VoiceBusPeer>")
 add_dependencies (EngineTests VoiceBusPeer)

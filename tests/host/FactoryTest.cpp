@@ -193,7 +193,7 @@ TEST_F (ModuleFactory, ListsThreeClassesInOrderWithTheirIdentifiers)
         EXPECT_EQ (info2.classFlags, 0u);
         EXPECT_STREQ (info2.subCategories, expected.subCategories);
         EXPECT_STREQ (info2.vendor, "Quellbrook");
-        EXPECT_STREQ (info2.version, "0.9.96");
+        EXPECT_STREQ (info2.version, CORVANTINE_VERSION);
         EXPECT_STREQ (info2.sdkVersion, "VST 3.7.2");
     }
 
@@ -219,7 +219,7 @@ TEST_F (ModuleFactory, UnicodeClassInfoMatchesTheAsciiEntries)
         EXPECT_EQ (info.classFlags, 0u);
         EXPECT_STREQ (info.subCategories, expected.subCategories);
         EXPECT_EQ (toU16 (info.vendor), u"Quellbrook");
-        EXPECT_EQ (toU16 (info.version), u"0.9.96");
+        EXPECT_EQ (toU16 (info.version), u"" CORVANTINE_VERSION);
         EXPECT_EQ (toU16 (info.sdkVersion), u"VST 3.7.2");
     }
 

@@ -29,6 +29,7 @@ target_sources (HostTests PRIVATE
 target_compile_definitions (HostTests PRIVATE
     ${CORVANTINE_JUCE_DEFINITIONS}
     ${CORVANTINE_VST3_BINARY_DEFINITION}
+    ${CORVANTINE_VERSION_DEFINITIONS}
     "CORVANTINE_BUS_READER=\"${CORVANTINE_RUN_PATH_PREFIX}$<TARGET_FILE:VoiceBusReader>\""
     JUCE_PLUGINHOST_VST3=1
     JUCE_PLUGINHOST_AU=0
@@ -68,7 +69,7 @@ add_executable (FactoryTests
     "${CMAKE_CURRENT_LIST_DIR}/FactoryTest.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/ModuleLibrary.cpp")
 target_include_directories (FactoryTests PRIVATE "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
-target_compile_definitions (FactoryTests PRIVATE ${CORVANTINE_VST3_BINARY_DEFINITION})
+target_compile_definitions (FactoryTests PRIVATE ${CORVANTINE_VST3_BINARY_DEFINITION} ${CORVANTINE_VERSION_DEFINITIONS})
 target_link_libraries (FactoryTests PRIVATE GTest::gtest_main ${CMAKE_DL_LIBS})
 add_dependencies (FactoryTests CorvantineAudioSend_VST3)
 gtest_discover_tests (FactoryTests DISCOVERY_MODE PRE_TEST PROPERTIES RUN_SERIAL TRUE LABELS host)

@@ -12,7 +12,7 @@ TEST (HostScan, ListsOneStereoEffectWithTheModulesIdentity)
     EXPECT_EQ (description.name, "Corvantine Audio Send");
     EXPECT_EQ (description.descriptiveName, "Corvantine Audio Send");
     EXPECT_EQ (description.manufacturerName, "Quellbrook");
-    EXPECT_EQ (description.version, "0.9.96");
+    EXPECT_EQ (description.version, CORVANTINE_VERSION);
     EXPECT_TRUE (description.category.contains ("Fx")) << description.category;
     EXPECT_FALSE (description.isInstrument);
     EXPECT_EQ (description.numInputChannels, 2);

@@ -5,11 +5,7 @@ if (NOT TARGET PreferencesTests)
 endif()
 
 add_executable (SettingsFirstUseProbe "${CMAKE_CURRENT_LIST_DIR}/probe/SettingsFirstUseProbe.cpp")
-target_include_directories (SettingsFirstUseProbe PRIVATE
-    $<TARGET_PROPERTY:CorvantineAudioSend,INCLUDE_DIRECTORIES>)
-target_compile_definitions (SettingsFirstUseProbe PRIVATE
-    $<TARGET_PROPERTY:CorvantineAudioSend,COMPILE_DEFINITIONS>)
-target_link_libraries (SettingsFirstUseProbe PRIVATE CorvantineAudioSend)
+target_link_libraries (SettingsFirstUseProbe PRIVATE CorvantineCode)
 
 target_compile_definitions (PreferencesTests PRIVATE SETTINGS_FIRST_USE_PROBE_PATH="$<TARGET_FILE:SettingsFirstUseProbe>")
 add_dependencies (PreferencesTests SettingsFirstUseProbe)

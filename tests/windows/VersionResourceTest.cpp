@@ -55,9 +55,9 @@ TEST_F (VersionResourceTest, HoldsTheNumericFileVersion)
     ASSERT_NE (info, nullptr);
     ASSERT_GE (length, sizeof (VS_FIXEDFILEINFO));
     EXPECT_EQ (info->dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ (HIWORD (info->dwFileVersionMS), 0);
-    EXPECT_EQ (LOWORD (info->dwFileVersionMS), 9);
-    EXPECT_EQ (HIWORD (info->dwFileVersionLS), 96);
+    EXPECT_EQ (HIWORD (info->dwFileVersionMS), CORVANTINE_VERSION_MAJOR);
+    EXPECT_EQ (LOWORD (info->dwFileVersionMS), CORVANTINE_VERSION_MINOR);
+    EXPECT_EQ (HIWORD (info->dwFileVersionLS), CORVANTINE_VERSION_PATCH);
     EXPECT_EQ (LOWORD (info->dwFileVersionLS), 0);
 }
 
@@ -70,9 +70,9 @@ TEST_F (VersionResourceTest, HoldsTheFiveStrings)
     } expected[] = {
         { "CompanyName", "Quellbrook" },
         { "FileDescription", "Corvantine Audio Send" },
-        { "FileVersion", "0.9.96" },
+        { "FileVersion", CORVANTINE_VERSION },
         { "ProductName", "Corvantine Audio Send" },
-        { "ProductVersion", "0.9.96" },
+        { "ProductVersion", CORVANTINE_VERSION },
     };
 
     for (const auto& entry : expected)
