@@ -36,7 +36,7 @@ public:
 private:
     PrivateRuntimeFolder()
     {
-        auto pattern = (std::filesystem::temp_directory_path() / "corvantine-runtime-XXXXXX").string();
+        auto pattern = (parentFolder() / "corvantine-runtime-XXXXXX").string();
 
         // Going on without it would put the tests on the real buses.
         if (mkdtemp (pattern.data()) == nullptr || setenv ("XDG_RUNTIME_DIR", pattern.c_str(), 1) != 0)
@@ -49,6 +49,15 @@ private:
     }
 
     ~PrivateRuntimeFolder() { remove(); }
+
+    // A real runtime folder is a tmpfs, whose shared mappings take no write
+    // faults for dirty tracking as a disk file's do; /dev/shm is one too.
+    static std::filesystem::path parentFolder()
+    {
+        std::error_code error;
+        const std::filesystem::path sharedMemory ("/dev/shm");
+        return std::filesystem::is_directory (sharedMemory, error) ? sharedMemory : std::filesystem::temp_directory_path();
+    }
 
     std::string path;
 };

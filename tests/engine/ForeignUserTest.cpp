@@ -10,6 +10,7 @@
     #include <chrono>
     #include <optional>
     #include <pwd.h>
+    #include <sys/stat.h>
 
 // Another user of the same machine, who puts objects at this user's bus
 // names before the plug-in starts: to read the stream, to pull a section away
@@ -119,7 +120,13 @@ void fail (const char* what)
     if (! (PathState::of (path) == expected) || ! (PathState::of (bait) == baitBefore))
         fail ("the other user's object or what it points to changed");
 
-    setenv ("XDG_RUNTIME_DIR", PrivateRuntimeFolder::use().getPath().c_str(), 1);
+    // The test's own runtime folder is hidden beneath the private /dev/shm,
+    // so the user's own bus gets a runtime folder inside that.
+    const auto* ownRuntimeFolder = "/dev/shm/runtime";
+
+    if (mkdir (ownRuntimeFolder, 0700) != 0 || setenv ("XDG_RUNTIME_DIR", ownRuntimeFolder, 1) != 0)
+        fail ("no runtime folder for the user's own bus");
+
     VoiceBus ownBus;
 
     if (! ownBus.open (0))
