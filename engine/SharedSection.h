@@ -31,8 +31,6 @@ public:
     // Releases the section; it is discarded when this was its last holder.
     void close();
 
-    bool isOpen() const noexcept;
-
     // For tests only, empty in the product: every name passes through this
     // prefix. Test processes set it once, so that they never meet a real
     // session's objects nor each other's where a name is shared machine-wide

@@ -316,9 +316,4 @@ void SharedSection::close()
     lockName = {};
 }
 
-bool SharedSection::isOpen() const noexcept
-{
-    return descriptor >= 0;
-}
-
 #endif

@@ -71,9 +71,4 @@ void SharedSection::close()
     sectionSize = 0;
 }
 
-bool SharedSection::isOpen() const noexcept
-{
-    return mapping != nullptr;
-}
-
 #endif
