@@ -14,12 +14,12 @@ void BusSelector::showPopup()
     if (menu == nullptr || menu == modalBefore)
         return;
 
-    juce::ModalComponentManager::getInstance()->attachCallback (
-        menu,
-        juce::ModalCallbackFunction::create ([safeThis = SafePointer<BusSelector> (this)] (int chosenId)
-                                             {
-                                                 if (safeThis != nullptr)
-                                                     safeThis->menuFinished (chosenId); }));
+    auto forwardResult = [safeThis = SafePointer<BusSelector> (this)] (int chosenId) {
+        if (safeThis != nullptr)
+            safeThis->menuFinished (chosenId);
+    };
+
+    juce::ModalComponentManager::getInstance()->attachCallback (menu, juce::ModalCallbackFunction::create (forwardResult));
 }
 
 void BusSelector::menuFinished (int chosenId)

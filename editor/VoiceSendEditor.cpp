@@ -82,14 +82,12 @@ VoiceSendEditor::VoiceSendEditor (VoiceSendProcessor& owner)
     for (int bus = 0; bus <= VoiceBus::lastBus; ++bus)
         busBox.addItem ("Bus " + VoiceBus::getBusLetter (bus), bus + 1);
 
-    busBox.onChange = [this]
-    { selectBusFromBox(); };
+    busBox.onChange = [this] { selectBusFromBox(); };
     addAndMakeVisible (busBox);
 
     sendButton.setButtonText ("SENDING");
     sendButton.setClickingTogglesState (true);
-    sendButton.onClick = [this]
-    { sendProcessor.enabled.store (sendButton.getToggleState()); };
+    sendButton.onClick = [this] { sendProcessor.enabled.store (sendButton.getToggleState()); };
     addAndMakeVisible (sendButton);
 
     gainKnob.setRange (-12.0, 24.0, 0.5);
@@ -98,8 +96,7 @@ VoiceSendEditor::VoiceSendEditor (VoiceSendProcessor& owner)
     gainKnob.resetOnDoubleClick = true;
     gainKnob.setTooltip ("Trim on the SENT copy only - your track is untouched.\n"
                          "Raise it if the receiving Corvantine reads too quiet.");
-    gainKnob.onValueChange = [this]
-    { sendProcessor.gainDb.store ((float) gainKnob.getValue()); };
+    gainKnob.onValueChange = [this] { sendProcessor.gainDb.store ((float) gainKnob.getValue()); };
     addAndMakeVisible (gainKnob);
 
     followProcessor();
@@ -222,8 +219,7 @@ void VoiceSendEditor::paintMeter (juce::Graphics& g, float db) const
                                       juce::jmax (0.0f, meterBounds.getWidth() - 4.0f),
                                       juce::jmax (0.0f, meterBounds.getHeight() - 5.0f));
 
-    const auto positionOf = [bar] (float level)
-    { return bar.getX() + bar.getWidth() * juce::jlimit (0.0f, 1.0f, (level - meterFloorDb) / -meterFloorDb); };
+    const auto positionOf = [bar] (float level) { return bar.getX() + bar.getWidth() * juce::jlimit (0.0f, 1.0f, (level - meterFloorDb) / -meterFloorDb); };
 
     // A lit segment stops at the level, leaving the box colour behind it; an
     // unlit one is drawn whole, dimmed, so the scale stays visible.
@@ -271,8 +267,7 @@ void VoiceSendEditor::timerCallback()
     // A state load may reopen the bus from the host's thread at any moment;
     // holding the section for the whole tick keeps the header mapped while it
     // is read and keeps a reopen from meeting a takeover half-way.
-    sendProcessor.voiceBus.withSection ([this] (VoiceBusHeader* header)
-                                        { updateStatus (header); });
+    sendProcessor.voiceBus.withSection ([this] (VoiceBusHeader* header) { updateStatus (header); });
     repaint();
 }
 

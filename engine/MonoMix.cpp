@@ -101,8 +101,7 @@ int renderVectors (const float* const* channels, int numChannels, float channelS
     const auto trim = Lanes::broadcast (gain);
     Vector peaks[2] = { Lanes::broadcast (0.0f), Lanes::broadcast (0.0f) };
 
-    auto source = [&] (int channel) noexcept
-    {
+    auto source = [&] (int channel) noexcept {
         if constexpr (channelCount > 0)
             return fixedSources[channel];
         else
@@ -111,8 +110,7 @@ int renderVectors (const float* const* channels, int numChannels, float channelS
 
     // Sums vectorCount neighbouring vectors side by side, so that their
     // additions do not wait for each other.
-    auto renderAt = [&] (int offset, auto vectorCount) noexcept
-    {
+    auto renderAt = [&] (int offset, auto vectorCount) noexcept {
         constexpr int vectors = decltype (vectorCount)::value;
         Vector sums[(size_t) vectors];
 

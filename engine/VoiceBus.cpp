@@ -133,8 +133,7 @@ void VoiceBus::takeOver()
 
 void VoiceBus::writeBlock (const float* samples, int numSamples, double sampleRate) noexcept
 {
-    writeBlockInPlace (numSamples, sampleRate, [samples] (float* destination, int first, int count) noexcept
-                       { std::memcpy (destination, samples + first, (size_t) count * sizeof (float)); });
+    writeBlockInPlace (numSamples, sampleRate, [samples] (float* destination, int first, int count) noexcept { std::memcpy (destination, samples + first, (size_t) count * sizeof (float)); });
 }
 
 VoiceBusHeader* VoiceBus::beginBlock (int numSamples, double sampleRate) noexcept

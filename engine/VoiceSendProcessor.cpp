@@ -61,8 +61,7 @@ void VoiceSendProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     // While sending, the copy is made straight into the ring; otherwise, or
     // when the bus takes nothing, into the scratch.
     const auto sent = enabled.load()
-                      && voiceBus.writeBlockInPlace (numSamples, currentSampleRate, [&] (float* destination, int first, int count) noexcept
-                                                     { peak = juce::jmax (peak, mix.render (destination, first, count)); });
+                      && voiceBus.writeBlockInPlace (numSamples, currentSampleRate, [&] (float* destination, int first, int count) noexcept { peak = juce::jmax (peak, mix.render (destination, first, count)); });
 
     if (! sent)
         peak = mix.render (monoScratch.getWritePointer (0), 0, numSamples);

@@ -53,8 +53,7 @@ bool writeAll (int descriptor, const char* data, size_t size)
 {
     while (size > 0)
     {
-        const auto written = retryOnInterrupt ([&]
-                                               { return ::write (descriptor, data, size); });
+        const auto written = retryOnInterrupt ([&] { return ::write (descriptor, data, size); });
 
         if (written <= 0)
             return false;
@@ -119,8 +118,7 @@ bool isSameFile (const struct stat& a, const struct stat& b)
 // descriptor is closed, after the rename.
 int openTemporaryFile (const juce::String& path)
 {
-    return retryOnInterrupt ([&]
-                             { return ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666); });
+    return retryOnInterrupt ([&] { return ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666); });
 }
 
 bool takeOver (const Descriptor& temporary, const juce::String& path)
@@ -162,8 +160,7 @@ SettingsFileAccess::ReadResult SettingsFileAccess::readRegularFile (const juce::
 
     // Not blocking, and checked again once open, in case a pipe has taken
     // the file's place meanwhile: opening one would wait for a writer.
-    const Descriptor descriptor (retryOnInterrupt ([&]
-                                                   { return ::open (path, O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
+    const Descriptor descriptor (retryOnInterrupt ([&] { return ::open (path, O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
 
     if (! descriptor.isValid())
         return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::missing : ReadResult::unreadable;
@@ -177,9 +174,9 @@ SettingsFileAccess::ReadResult SettingsFileAccess::readRegularFile (const juce::
     if (info.st_size < 0)
         return ReadResult::unreadable;
 
-    return readAtMost ((size_t) info.st_size, maxBytes, bytes, [&] (void* destination, size_t wanted)
-                       { return (int64_t) retryOnInterrupt ([&]
-                                                            { return ::read (descriptor.get(), destination, wanted); }); });
+    return readAtMost ((size_t) info.st_size, maxBytes, bytes, [&] (void* destination, size_t wanted) {
+        return (int64_t) retryOnInterrupt ([&] { return ::read (descriptor.get(), destination, wanted); });
+    });
 }
 
 bool SettingsFileAccess::replaceDurably (const juce::File& file, const juce::MemoryBlock& bytes)

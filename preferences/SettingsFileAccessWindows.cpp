@@ -79,11 +79,11 @@ SettingsFileAccess::ReadResult SettingsFileAccess::readRegularFile (const juce::
     if (! GetFileSizeEx (handle.get(), &size) || size.QuadPart < 0)
         return ReadResult::unreadable;
 
-    return readAtMost ((size_t) size.QuadPart, maxBytes, bytes, [&] (void* destination, size_t wanted)
-                       {
-                           DWORD got = 0;
-                           const auto chunk = (DWORD) juce::jmin (wanted, (size_t) 0x40000000);
-                           return ReadFile (handle.get(), destination, chunk, &got, nullptr) ? (int64_t) got : (int64_t) -1; });
+    return readAtMost ((size_t) size.QuadPart, maxBytes, bytes, [&] (void* destination, size_t wanted) {
+        DWORD got = 0;
+        const auto chunk = (DWORD) juce::jmin (wanted, (size_t) 0x40000000);
+        return ReadFile (handle.get(), destination, chunk, &got, nullptr) ? (int64_t) got : (int64_t) -1;
+    });
 }
 
 bool SettingsFileAccess::replaceDurably (const juce::File& file, const juce::MemoryBlock& bytes)

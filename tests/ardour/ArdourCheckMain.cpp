@@ -63,8 +63,7 @@ void checkScan (const juce::File& cacheFile)
     if (found.size() != 1)
         return;
 
-    const auto expect = [info = found.getFirst()] (const char* attribute, const juce::String& value)
-    {
+    const auto expect = [info = found.getFirst()] (const char* attribute, const juce::String& value) {
         const auto listed = info->getStringAttribute (attribute);
         check (listed == value, juce::String ("Ardour's scanner lists ") + attribute + " \"" + value + "\"", listed == value ? juce::String() : "listed \"" + listed + "\"");
     };
@@ -104,8 +103,7 @@ void checkTone (const juce::String& letter, double sampleRate, double frequency,
     const auto before = watch (bus);
     std::this_thread::sleep_for (watchTime);
     const auto after = watch (bus);
-    const auto detail = [] (auto from, auto to)
-    { return juce::String (from) + " then " + juce::String (to); };
+    const auto detail = [] (auto from, auto to) { return juce::String (from) + " then " + juce::String (to); };
     check (after.blocks > before.blocks, name + "'s block counter advances", detail (before.blocks, after.blocks));
     check (after.writeIndex != before.writeIndex, name + "'s write index advances", detail (before.writeIndex, after.writeIndex));
 

@@ -110,8 +110,7 @@ TEST_F (EditorTextFitTest, EveryStatusTextIsReadWholeAtEveryScale)
             EXPECT_TRUE (keepsEveryCharacter (text, font, statusArea));
 
             inspect().showStatus (text, statusInk);
-            const auto ink = findInk (paintAlone ([&] (juce::Graphics& g)
-                                                  { inspect().paintStatusLine (g, settings); }),
+            const auto ink = findInk (paintAlone ([&] (juce::Graphics& g) { inspect().paintStatusLine (g, settings); }),
                                       { 0, 0, 320, 190 },
                                       statusInk);
 
@@ -156,8 +155,7 @@ TEST_F (EditorTextFitTest, TitleAndSubtitleStayApartAtEveryScale)
     {
         SCOPED_TRACE (percent);
         const auto settings = atScale (percent);
-        const auto image = paintAlone ([&] (juce::Graphics& g)
-                                       { inspect().paintTitleRow (g, settings); });
+        const auto image = paintAlone ([&] (juce::Graphics& g) { inspect().paintTitleRow (g, settings); });
 
         const auto title = solidInkOf (image, accent);
         const auto titleFont = LegibleText::chooseFont ("Corvantine Audio Send", 13.0f, 280.0f, settings);

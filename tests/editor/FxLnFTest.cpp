@@ -150,8 +150,7 @@ TEST_F (FxLnFTest, HighlightedMenuItemIsWhiteOnAQuarterOfTheAccent)
         // The text's most covered pixel, the one that differs most from the
         // item's background, carries the text colour itself.
         juce::Colour mostCovered = c.background;
-        const auto distance = [&] (juce::Colour colour)
-        {
+        const auto distance = [&] (juce::Colour colour) {
             return std::abs (colour.getRed() - c.background.getRed()) + std::abs (colour.getGreen() - c.background.getGreen())
                    + std::abs (colour.getBlue() - c.background.getBlue());
         };

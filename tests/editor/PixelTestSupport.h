@@ -25,8 +25,7 @@ inline juce::Colour blendedOver (juce::Colour top, juce::Colour under)
     if (alpha <= 0.0f)
         return juce::Colours::transparentBlack;
 
-    const auto mix = [&] (juce::uint8 t, juce::uint8 u)
-    { return (juce::uint8) std::lround ((t * a + u * underWeight) / alpha); };
+    const auto mix = [&] (juce::uint8 t, juce::uint8 u) { return (juce::uint8) std::lround ((t * a + u * underWeight) / alpha); };
 
     return juce::Colour::fromRGBA (mix (top.getRed(), under.getRed()),
                                    mix (top.getGreen(), under.getGreen()),
@@ -36,8 +35,7 @@ inline juce::Colour blendedOver (juce::Colour top, juce::Colour under)
 
 inline testing::AssertionResult coloursNear (juce::Colour actual, juce::Colour expected, int tolerance = 2)
 {
-    const auto near = [tolerance] (int x, int y)
-    { return std::abs (x - y) <= tolerance; };
+    const auto near = [tolerance] (int x, int y) { return std::abs (x - y) <= tolerance; };
 
     // The colour of a (nearly) transparent pixel carries no information.
     const auto bothTransparent = actual.getAlpha() <= tolerance && expected.getAlpha() <= tolerance;

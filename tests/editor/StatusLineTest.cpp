@@ -54,21 +54,18 @@ protected:
     template <typename Function>
     void onSection (Function&& fn)
     {
-        other.withSection ([&] (VoiceBusHeader* header)
-                           { fn (*header); });
+        other.withSection ([&] (VoiceBusHeader* header) { fn (*header); });
     }
 
     void beat()
     {
-        onSection ([] (VoiceBusHeader& h)
-                   { h.readerHeartbeat.fetch_add (1); });
+        onSection ([] (VoiceBusHeader& h) { h.readerHeartbeat.fetch_add (1); });
     }
 
     uint64_t blockCounter()
     {
         uint64_t count = 0;
-        onSection ([&] (VoiceBusHeader& h)
-                   { count = h.blockCounter.load(); });
+        onSection ([&] (VoiceBusHeader& h) { count = h.blockCounter.load(); });
         return count;
     }
 
@@ -76,11 +73,11 @@ protected:
     // with some activity of that version already counted in it.
     void makeBusForeign()
     {
-        onSection ([] (VoiceBusHeader& h)
-                   {
+        onSection ([] (VoiceBusHeader& h) {
             h.magic.store (otherVersionMagic);
             h.readerHeartbeat.store (7);
-            h.blockCounter.store (100); });
+            h.blockCounter.store (100);
+        });
 
         processor.voiceBus.open (0);
         ASSERT_TRUE (processor.voiceBus.versionMismatch.load());
@@ -90,8 +87,7 @@ protected:
     void ageActivityWatch (double ms)
     {
         auto& bus = processor.voiceBus;
-        bus.withSection ([&] (VoiceBusHeader*)
-                         { bus.lastActivityMs = juce::Time::getMillisecondCounterHiRes() - ms; });
+        bus.withSection ([&] (VoiceBusHeader*) { bus.lastActivityMs = juce::Time::getMillisecondCounterHiRes() - ms; });
     }
 
     VoiceBus other;
@@ -140,8 +136,7 @@ TEST_F (StatusLineTest, NoReceiverNeverShowsConnected)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        onSection ([&] (VoiceBusHeader& h)
-                   { h.readerHeartbeat.store (c.heartbeatAtOpening); });
+        onSection ([&] (VoiceBusHeader& h) { h.readerHeartbeat.store (c.heartbeatAtOpening); });
 
         if (! c.mapped)
             processor.voiceBus.close();
@@ -195,8 +190,7 @@ TEST_F (StatusLineTest, AnotherBusStartsTheHeartbeatWatchAfresh)
     // Bus D's section holds a heartbeat that its stopped receiver left.
     VoiceBus holderOfD;
     ASSERT_TRUE (holderOfD.open (3));
-    holderOfD.withSection ([] (VoiceBusHeader* h)
-                           { h->readerHeartbeat.store (900); });
+    holderOfD.withSection ([] (VoiceBusHeader* h) { h->readerHeartbeat.store (900); });
 
     tick();
     beat();
@@ -212,8 +206,7 @@ TEST_F (StatusLineTest, AnotherBusStartsTheHeartbeatWatchAfresh)
         expectStatus (noReceiverText ('D'), yellow);
     }
 
-    holderOfD.withSection ([] (VoiceBusHeader* h)
-                           { h->readerHeartbeat.fetch_add (1); });
+    holderOfD.withSection ([] (VoiceBusHeader* h) { h->readerHeartbeat.fetch_add (1); });
     tick();
     expectStatus ("Connected  -  0 Hz", green);
 }
@@ -312,12 +305,12 @@ TEST_F (StatusLineTest, TakesOverAfterTwoIdleSecondsAndSendsAgain)
     EXPECT_FALSE (processor.voiceBus.versionMismatch.load());
     expectStatus (noReceiverText ('A'), yellow);
 
-    onSection ([] (VoiceBusHeader& h)
-               {
+    onSection ([] (VoiceBusHeader& h) {
         EXPECT_EQ (h.magic.load(), voiceBusMagic);
         EXPECT_EQ (h.readerHeartbeat.load(), 0u);
         EXPECT_EQ (h.blockCounter.load(), 0u);
-        EXPECT_EQ (h.writerId.load(), 0u); });
+        EXPECT_EQ (h.writerId.load(), 0u);
+    });
 
     sendBlock();
     EXPECT_EQ (blockCounter(), 1u);
@@ -339,11 +332,11 @@ TEST_F (StatusLineTest, TakesOverAfterTwoIdleSecondsAndSendsAgain)
 // one sum that a watch could mistake for "nothing recorded yet".
 TEST_F (StatusLineTest, AForeignBusWhoseActivityAddsUpToTheLargestSumGetsItsTwoSeconds)
 {
-    onSection ([] (VoiceBusHeader& h)
-               {
+    onSection ([] (VoiceBusHeader& h) {
         h.magic.store (otherVersionMagic);
         h.readerHeartbeat.store (7);
-        h.blockCounter.store (std::numeric_limits<uint64_t>::max() - 7); });
+        h.blockCounter.store (std::numeric_limits<uint64_t>::max() - 7);
+    });
     processor.voiceBus.open (0);
     ASSERT_TRUE (processor.voiceBus.versionMismatch.load());
 
@@ -373,8 +366,7 @@ TEST_F (StatusLineTest, TakesOverWhilePausedAndThenShowsThePause)
 
     EXPECT_FALSE (processor.voiceBus.versionMismatch.load());
     expectStatus ("Send paused", grey);
-    onSection ([] (VoiceBusHeader& h)
-               { EXPECT_EQ (h.magic.load(), voiceBusMagic); });
+    onSection ([] (VoiceBusHeader& h) { EXPECT_EQ (h.magic.load(), voiceBusMagic); });
 }
 
 TEST_F (StatusLineTest, TakesOverOnTheRealClock)
@@ -386,8 +378,7 @@ TEST_F (StatusLineTest, TakesOverOnTheRealClock)
     tick();
 
     EXPECT_FALSE (processor.voiceBus.versionMismatch.load());
-    onSection ([] (VoiceBusHeader& h)
-               { EXPECT_EQ (h.magic.load(), voiceBusMagic); });
+    onSection ([] (VoiceBusHeader& h) { EXPECT_EQ (h.magic.load(), voiceBusMagic); });
 }
 
 TEST_F (StatusLineTest, ActivityOfTheOtherVersionPreventsTheTakeover)
@@ -398,14 +389,12 @@ TEST_F (StatusLineTest, ActivityOfTheOtherVersionPreventsTheTakeover)
     for (int i = 0; i < 5; ++i)
     {
         ageActivityWatch (5000.0);
-        onSection ([] (VoiceBusHeader& h)
-                   { h.blockCounter.fetch_add (1); });
+        onSection ([] (VoiceBusHeader& h) { h.blockCounter.fetch_add (1); });
         tick();
         expectStatus (foreignText, red);
     }
 
-    onSection ([] (VoiceBusHeader& h)
-               { EXPECT_EQ (h.magic.load(), otherVersionMagic); });
+    onSection ([] (VoiceBusHeader& h) { EXPECT_EQ (h.magic.load(), otherVersionMagic); });
 }
 
 TEST_F (StatusLineTest, ALaterEditorTakesOverOnItsFirstTickWhenTheBusStayedIdle)
@@ -441,11 +430,11 @@ TEST_F (StatusLineTest, PaintsTheChosenStatus)
     beat();
     tick();
 
-    const auto expected = paintPanelWith ([] (juce::Graphics& g)
-                                          {
+    const auto expected = paintPanelWith ([] (juce::Graphics& g) {
         g.setFont (makeUiFont (10.0f));
         g.setColour (green);
-        g.drawText ("Connected  -  48000 Hz", 20, 150, 280, 20, juce::Justification::centredLeft, true); });
+        g.drawText ("Connected  -  48000 Hz", 20, 150, 280, 20, juce::Justification::centredLeft, true);
+    });
 
     EXPECT_EQ (differingPixels (paintEditor(), expected, { 20, 150, 280, 20 }), 0);
 }
@@ -459,18 +448,16 @@ TEST_F (StatusLineTest, TicksBesideStateLoadsAndRunningBlocks)
 {
     VoiceBus foreignHolder;
     ASSERT_TRUE (foreignHolder.open (1));
-    foreignHolder.withSection ([] (VoiceBusHeader* h)
-                               { h->magic.store (otherVersionMagic); });
+    foreignHolder.withSection ([] (VoiceBusHeader* h) { h->magic.store (otherVersionMagic); });
 
     std::atomic<bool> stop { false };
 
-    std::thread audio ([&]
-                       {
+    std::thread audio ([&] {
         while (! stop.load())
-            sendBlock(); });
+            sendBlock();
+    });
 
-    std::thread host ([&]
-                      {
+    std::thread host ([&] {
         for (int i = 0; i < 400; ++i)
         {
             juce::XmlElement state ("CorvantineFX");

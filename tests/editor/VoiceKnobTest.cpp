@@ -299,8 +299,7 @@ TEST_F (VoiceKnobTest, BodyIsAVerticalGradientInsideTheDial)
     const auto image = paintAt (-12.0);
 
     // The gradient runs from 0xFF0F0F14 at y 0 to 0xFF0A0A10 at y 36.
-    const auto bodyAt = [] (float y)
-    {
+    const auto bodyAt = [] (float y) {
         return juce::Colour (0xFF0F0F14).interpolatedWith (juce::Colour (0xFF0A0A10), y / 36.0f);
     };
 
@@ -392,8 +391,7 @@ TEST_F (VoiceKnobTest, DoubleClickResetsSynchronouslyWhenEnabled)
 
     knob.setDoubleClickReturnValue (true, 7.0);
     int changes = 0;
-    knob.onValueChange = [&]
-    { ++changes; };
+    knob.onValueChange = [&] { ++changes; };
 
     const juce::MouseEvent click (juce::Desktop::getInstance().getMainMouseSource(),
                                   { 26.0f, 18.0f },
@@ -469,8 +467,7 @@ TEST_F (VoiceKnobTest, HoverTextShowsTheValue)
     {
         knob.valueDecimals = c.decimals;
         knob.valueSuffix = c.suffix;
-        knob.textFromValueFunction = c.sliderGivesText ? std::function<juce::String (double)>() : [] (double)
-        { return juce::String(); };
+        knob.textFromValueFunction = c.sliderGivesText ? std::function<juce::String (double)>() : [] (double) { return juce::String(); };
         knob.setTextValueSuffix (c.sliderGivesText ? " dB" : "");
         knob.setValue (c.value, juce::dontSendNotification);
 
@@ -499,8 +496,7 @@ TEST_F (VoiceKnobHoverTest, HoverBrightensTheDialAndShowsTheValueInTheAccent)
 {
     const auto image = paintAt (0.0);
 
-    const auto bodyAt = [] (float y)
-    { return juce::Colour (0xFF141420).interpolatedWith (juce::Colour (0xFF0F0F18), y / 36.0f); };
+    const auto bodyAt = [] (float y) { return juce::Colour (0xFF141420).interpolatedWith (juce::Colour (0xFF0F0F18), y / 36.0f); };
 
     for (const auto y : { 6, 24, 30 })
         EXPECT_TRUE (coloursNear (image.getPixelAt (26, y), bodyAt ((float) y + 0.5f), 1)) << "row " << y;

@@ -31,8 +31,7 @@ void dispatchPendingMessages()
 // only a fresh open of that bus notices, which tells a reopen from none.
 void markSectionForeign (VoiceBus& holder)
 {
-    holder.withSection ([] (VoiceBusHeader* header)
-                        { header->magic.store (0x12345678u); });
+    holder.withSection ([] (VoiceBusHeader* header) { header->magic.store (0x12345678u); });
 }
 
 // What the host does when it loads a project into the processor.
@@ -304,8 +303,7 @@ TEST_F (VoiceSendEditorTest, ChoosingInTheBusMenuReachesTheHandlerOnceEvenForThe
 
     int handlerCalls = 0;
     const auto handler = box.onChange;
-    box.onChange = [&]
-    {
+    box.onChange = [&] {
         ++handlerCalls;
         handler();
     };
@@ -477,11 +475,11 @@ TEST_F (VoiceSendEditorTest, ReadoutShowsTheRoundedLevelOrDashes)
     {
         processor.peakLevel.store (c.peak);
 
-        const auto expected = paintPanelWith ([&] (juce::Graphics& g)
-                                              {
+        const auto expected = paintPanelWith ([&] (juce::Graphics& g) {
             g.setFont (makeUiFont (9.5f));
             g.setColour (juce::Colour (c.colour));
-            g.drawText (c.text, area.toFloat(), juce::Justification::centredRight, true); });
+            g.drawText (c.text, area.toFloat(), juce::Justification::centredRight, true);
+        });
 
         EXPECT_EQ (differingPixels (paintEditor(), expected, area), 0) << c.text;
     }
@@ -489,8 +487,7 @@ TEST_F (VoiceSendEditorTest, ReadoutShowsTheRoundedLevelOrDashes)
 
 TEST_F (VoiceSendEditorTest, PaintsTitleSubtitleAndStatusOnThePanel)
 {
-    const auto expected = paintPanelWith ([] (juce::Graphics& g)
-                                          {
+    const auto expected = paintPanelWith ([] (juce::Graphics& g) {
         g.setFont (makeUiFont (13.0f));
         g.setColour (getCurrentAccent());
         g.drawText ("Corvantine Audio Send", 20, 20, 280, 22, juce::Justification::centredLeft, true);
@@ -498,7 +495,8 @@ TEST_F (VoiceSendEditorTest, PaintsTitleSubtitleAndStatusOnThePanel)
         g.setColour (juce::Colour (0xFF555568));
         g.drawText ("VOICE SEND", 20, 20, 280, 22, juce::Justification::centredRight, true);
         g.setFont (makeUiFont (10.0f));
-        g.drawText ("Starting...", 20, 150, 280, 20, juce::Justification::centredLeft, true); });
+        g.drawText ("Starting...", 20, 150, 280, 20, juce::Justification::centredLeft, true);
+    });
 
     const auto image = paintEditor();
 

@@ -37,8 +37,7 @@ TEST (BusHandOver, SwitchesStateLoadsAndTakeoversBesideRunningBlocks)
     std::atomic<int> blocks { 0 };
     std::atomic<int> takeovers { 0 };
 
-    std::thread audio ([&]
-                       {
+    std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, 256);
         buffer.clear();
         juce::MidiBuffer midi;
@@ -50,15 +49,14 @@ TEST (BusHandOver, SwitchesStateLoadsAndTakeoversBesideRunningBlocks)
             blocks.fetch_add (1);
         } });
 
-    std::thread selector ([&]
-                          {
+    std::thread selector ([&] {
         juce::Random random (1);
 
         for (int i = 0; i < 300; ++i)
-            processor.selectBus (random.nextInt (8)); });
+            processor.selectBus (random.nextInt (8));
+    });
 
-    std::thread stateLoader ([&]
-                             {
+    std::thread stateLoader ([&] {
         juce::Random random (2);
 
         for (int i = 0; i < 300; ++i)
@@ -67,8 +65,7 @@ TEST (BusHandOver, SwitchesStateLoadsAndTakeoversBesideRunningBlocks)
             processor.setStateInformation (state.getData(), (int) state.getSize());
         } });
 
-    std::thread statusLine ([&]
-                            {
+    std::thread statusLine ([&] {
         uint64_t seen = 0;
 
         while (! stop.load())
@@ -95,7 +92,8 @@ TEST (BusHandOver, SwitchesStateLoadsAndTakeoversBesideRunningBlocks)
             std::this_thread::yield();
         }
 
-        EXPECT_GT (seen, 0u); });
+        EXPECT_GT (seen, 0u);
+    });
 
     selector.join();
     stateLoader.join();
@@ -127,8 +125,7 @@ TEST (BusHandOver, ReinitialisingAndReopeningNeverMeetsALongBlock)
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };
 
-    std::thread audio ([&]
-                       {
+    std::thread audio ([&] {
         const std::vector<float> block (8192, 0.5f);
 
         while (! stop.load())
@@ -137,18 +134,18 @@ TEST (BusHandOver, ReinitialisingAndReopeningNeverMeetsALongBlock)
             blocks.fetch_add (1);
         } });
 
-    std::thread reopener ([&]
-                          {
+    std::thread reopener ([&] {
         for (int i = 0; i < 300; ++i)
-            voiceBus.open (i % 2); });
+            voiceBus.open (i % 2);
+    });
 
-    std::thread initialiser ([&]
-                             {
+    std::thread initialiser ([&] {
         for (int i = 0; i < 1000; ++i)
             voiceBus.withSection ([&] (VoiceBusHeader* header) {
                 if (header != nullptr)
                     voiceBus.initialiseSection();
-            }); });
+            });
+    });
 
     reopener.join();
     initialiser.join();

@@ -211,8 +211,7 @@ TEST (PluginState, BadBlocksAreIgnoredWithNothingChanged)
 {
     const auto valid = stateWithAttributes ("bus=\"6\" enabled=\"1\" gainDb=\"9\"");
 
-    const auto withLength = [&] (int length)
-    {
+    const auto withLength = [&] (int length) {
         auto block = valid;
         auto* bytes = static_cast<uint8_t*> (block.getData());
         bytes[4] = (uint8_t) (length & 0xff);
@@ -222,15 +221,13 @@ TEST (PluginState, BadBlocksAreIgnoredWithNothingChanged)
         return block;
     };
 
-    const auto withMagic = [&] (uint8_t first)
-    {
+    const auto withMagic = [&] (uint8_t first) {
         auto block = valid;
         static_cast<uint8_t*> (block.getData())[0] = first;
         return block;
     };
 
-    const auto prefix = [&] (size_t size)
-    { return juce::MemoryBlock (valid.getData(), size); };
+    const auto prefix = [&] (size_t size) { return juce::MemoryBlock (valid.getData(), size); };
 
     const struct
     {
@@ -356,11 +353,10 @@ TEST (PluginState, ABlockWithoutItsTrailingZeroStillLoads)
         juce::MemoryBlock block;
     } cases[] = {
         { "no zero byte", juce::MemoryBlock (full.getData(), full.getSize() - 1) },
-        { "a length beyond the bytes present", [&]
-          {
-        auto block = juce::MemoryBlock (full.getData(), full.getSize() - 1);
-        static_cast<uint8_t*> (block.getData())[5] = 0x10;
-        return block;
+        { "a length beyond the bytes present", [&] {
+             auto block = juce::MemoryBlock (full.getData(), full.getSize() - 1);
+             static_cast<uint8_t*> (block.getData())[5] = 0x10;
+             return block;
          }() },
     };
 

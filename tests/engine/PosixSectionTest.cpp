@@ -116,8 +116,7 @@ TEST (PosixSection, WithoutAPrivateRuntimeFolderTheBusesUsePerUserNamesInSharedM
     ASSERT_TRUE (scratch.createDirectory());
     ASSERT_EQ (chmod (scratch.getFullPathName().toRawUTF8(), 0700), 0);
 
-    const auto folderWithMode = [&] (mode_t mode)
-    {
+    const auto folderWithMode = [&] (mode_t mode) {
         const auto folder = scratch.getChildFile ("run" + juce::String::formatted ("%o", (unsigned int) mode));
         folder.createDirectory();
         chmod (folder.getFullPathName().toRawUTF8(), mode);
@@ -133,34 +132,27 @@ TEST (PosixSection, WithoutAPrivateRuntimeFolderTheBusesUsePerUserNamesInSharedM
 
     const Case cases[] = {
         { "unset", {} },
-        { "relative", []
-          { return juce::String ("run/user"); } },
-        { "open to the group and others (0755)", [&]
-          { return folderWithMode (0755); } },
-        { "open to the group (0770)", [&]
-          { return folderWithMode (0770); } },
-        { "sticky (1700)", [&]
-          { return folderWithMode (01700); } },
-        { "a symbolic link to the user's own 0700 folder", [&]
-          {
-        const auto link = scratch.getChildFile ("link");
-        symlink (folderWithMode (0700).toRawUTF8(), link.getFullPathName().toRawUTF8());
-        return link.getFullPathName();
+        { "relative", [] { return juce::String ("run/user"); } },
+        { "open to the group and others (0755)", [&] { return folderWithMode (0755); } },
+        { "open to the group (0770)", [&] { return folderWithMode (0770); } },
+        { "sticky (1700)", [&] { return folderWithMode (01700); } },
+        { "a symbolic link to the user's own 0700 folder", [&] {
+             const auto link = scratch.getChildFile ("link");
+             symlink (folderWithMode (0700).toRawUTF8(), link.getFullPathName().toRawUTF8());
+             return link.getFullPathName();
          } },
-        { "a regular file", [&]
-          {
-        const auto file = scratch.getChildFile ("file");
-        file.create();
-        chmod (file.getFullPathName().toRawUTF8(), 0700);
-        return file.getFullPathName();
+        { "a regular file", [&] {
+             const auto file = scratch.getChildFile ("file");
+             file.create();
+             chmod (file.getFullPathName().toRawUTF8(), 0700);
+             return file.getFullPathName();
          } },
-               { "a 0700 folder of another user", [&]
-                 {
-        const auto folder = folderWithMode (0700);
-        return chown (folder.toRawUTF8(), 54321, 54321) == 0 ? folder : juce::String();
-                },
-                 true },
-        };
+        { "a 0700 folder of another user", [&] {
+             const auto folder = folderWithMode (0700);
+             return chown (folder.toRawUTF8(), 54321, 54321) == 0 ? folder : juce::String();
+         },
+          true },
+    };
 
     for (const auto& testCase : cases)
     {

@@ -274,14 +274,11 @@ TEST (StateBlockReader, CraftedBlocksLoadOrAreIgnoredInBoundedTime)
     const auto loadsBus2 = std::optional<StoredState> (StoredState { 2, true, 0.0f });
     const std::optional<StoredState> ignored;
 
-    const auto overlongInValue = [] (const char* overlong)
-    { return blockAround ("<CorvantineFX bus=\"6\" gainDb=\"1" + std::string (overlong) + "\"/>"); };
+    const auto overlongInValue = [] (const char* overlong) { return blockAround ("<CorvantineFX bus=\"6\" gainDb=\"1" + std::string (overlong) + "\"/>"); };
 
-    const auto nested = [] (const std::string& root, int depth)
-    { return blockAround (root + repeated ("<a>", depth) + "x" + repeated ("</a>", depth) + "</CorvantineFX>"); };
+    const auto nested = [] (const std::string& root, int depth) { return blockAround (root + repeated ("<a>", depth) + "x" + repeated ("</a>", depth) + "</CorvantineFX>"); };
 
-    const auto defaultBlock = []
-    {
+    const auto defaultBlock = [] {
         VoiceSendProcessor fresh;
         juce::MemoryBlock block;
         fresh.getStateInformation (block);
@@ -329,11 +326,10 @@ TEST (StateBlockReader, CraftedBlocksLoadOrAreIgnoredInBoundedTime)
         { "an unquoted value", blockAround ("<CorvantineFX bus=6/>"), ignored },
         { "a value cut short", blockAround ("<CorvantineFX bus=\"6\" enabled=\"0"), ignored },
         { "a tag cut short after its attributes", blockAround ("<CorvantineFX bus=\"6\" enabled=\"0\""), StoredState { 6, false, 0.0f } },
-        { "a tag cut short by the length", [&]
-          {
-        auto block = blockAround ("<CorvantineFX bus=\"6\" enabled=\"0\" gainDb=\"-3\"/>");
-        static_cast<uint8_t*> (block.getData())[4] = 34;
-        return block;
+        { "a tag cut short by the length", [&] {
+             auto block = blockAround ("<CorvantineFX bus=\"6\" enabled=\"0\" gainDb=\"-3\"/>");
+             static_cast<uint8_t*> (block.getData())[4] = 34;
+             return block;
          }(),
           StoredState { 6, false, 0.0f } },
         { "a zero byte inside the tag", blockAround (std::string ("<CorvantineFX bus=\"6\" \0 enabled=\"0\"/>", 37)), StoredState { 6, true, 0.0f } },
@@ -363,8 +359,7 @@ TEST (StateBlockReader, CraftedBlocksLoadOrAreIgnoredInBoundedTime)
 
         std::optional<StoredState> read;
         const auto started = std::chrono::steady_clock::now();
-        ASSERT_TRUE (finishesOnASmallStack ([&]
-                                            {
+        ASSERT_TRUE (finishesOnASmallStack ([&] {
             read = StateBlockReader::read (c.block.getData(), (int) c.block.getSize());
             processor.setStateInformation (c.block.getData(), (int) c.block.getSize()); },
                                             20000));

@@ -24,8 +24,7 @@ void writeRamp (VoiceBus& voiceBus, int numSamples, float start = 1.0f, double s
 bool isFreshSection (const std::vector<uint8_t>& bytes)
 {
     return std::equal (std::begin (magicBytes), std::end (magicBytes), bytes.begin())
-           && std::all_of (bytes.begin() + 4, bytes.end(), [] (uint8_t b)
-                           { return b == 0; });
+           && std::all_of (bytes.begin() + 4, bytes.end(), [] (uint8_t b) { return b == 0; });
 }
 
 // A section of bus A prepared by someone else before the connection opens.
@@ -340,12 +339,10 @@ TEST (VoiceBus, ASmallerExistingSectionFailsCleanly)
     EXPECT_EQ (voiceBus.getOpenBus(), -1);
 
     writeRamp (voiceBus, 16);
-    EXPECT_TRUE (std::all_of (small.bytes(), small.bytes() + 4096, [] (uint8_t b)
-                              { return b == 0x44; }));
+    EXPECT_TRUE (std::all_of (small.bytes(), small.bytes() + 4096, [] (uint8_t b) { return b == 0x44; }));
 
     bool seen = false;
-    voiceBus.withSection ([&] (VoiceBusHeader* header)
-                          { seen = header != nullptr; });
+    voiceBus.withSection ([&] (VoiceBusHeader* header) { seen = header != nullptr; });
     EXPECT_FALSE (seen);
 }
 
@@ -379,10 +376,10 @@ TEST (VoiceBus, InitialiseSectionLaysTheMappedSectionOutAfresh)
     SectionProbe probe (0);
     probe.fill (0x77);
 
-    voiceBus.withSection ([&] (VoiceBusHeader* header)
-                          {
+    voiceBus.withSection ([&] (VoiceBusHeader* header) {
         ASSERT_NE (header, nullptr);
-        voiceBus.initialiseSection(); });
+        voiceBus.initialiseSection();
+    });
 
     EXPECT_TRUE (isFreshSection (probe.snapshot()));
     writeRamp (voiceBus, 2);
@@ -399,8 +396,7 @@ TEST (VoiceBus, TakeOverOfAForeignSectionMakesItWritable)
     voiceBus.open (0);
     ASSERT_TRUE (voiceBus.versionMismatch.load());
 
-    voiceBus.withSection ([&] (VoiceBusHeader* header)
-                          {
+    voiceBus.withSection ([&] (VoiceBusHeader* header) {
         if (header != nullptr)
         {
             voiceBus.takeOver();

@@ -190,8 +190,7 @@ INSTANTIATE_TEST_SUITE_P (
         MixCase { "minusInfinityIsNoTrim", { 0.5f, 0.5f }, -std::numeric_limits<float>::infinity(), 0.5f, 0.5f },
         MixCase { "minusNinetyNineAndAHalf", { 1.0f }, -99.5f, std::pow (10.0f, -99.5f * 0.05f), std::pow (10.0f, -99.5f * 0.05f) },
         MixCase { "plusTwentyFour", { 0.1f }, 24.0f, 0.1f * std::pow (10.0f, 1.2f), 0.1f * std::pow (10.0f, 1.2f) }),
-    [] (const auto& info)
-    { return std::string (info.param.name); });
+    [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (ProcessorFixture, ATrimWithinAThousandthOfUnityLeavesSamplesBitForBit)
 {

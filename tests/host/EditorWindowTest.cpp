@@ -116,8 +116,7 @@ protected:
     {
         StatusPictures seen;
         const auto start = juce::Time::getMillisecondCounter();
-        const auto elapsed = [start]
-        { return juce::Time::getMillisecondCounter() - start; };
+        const auto elapsed = [start] { return juce::Time::getMillisecondCounter() - start; };
 
         while ((elapsed() < 600 || seen.pictures < 5) && elapsed() < 20000)
         {
@@ -191,8 +190,7 @@ TEST_F (EditorWindow, ClaimsAConnectionOnlyWhileTheHeartbeatMoves)
     EXPECT_GE (stale.pictures, 5);
     EXPECT_EQ (stale.connected, 0);
 
-    const auto beating = watchStatusLine (*editor->getPeer(), [&]
-                                          { receiver.beat(); });
+    const auto beating = watchStatusLine (*editor->getPeer(), [&] { receiver.beat(); });
     EXPECT_GT (beating.connected, 0) << beating.pictures << " pictures";
 }
 

@@ -101,8 +101,7 @@ private:
         const std::string name = event.len > 0 ? event.name : "";
         const auto& beginnings = found->second.nameBeginnings;
 
-        if (beginnings.empty() || std::any_of (beginnings.begin(), beginnings.end(), [&] (const auto& beginning)
-                                               { return name.rfind (beginning, 0) == 0; }))
+        if (beginnings.empty() || std::any_of (beginnings.begin(), beginnings.end(), [&] (const auto& beginning) { return name.rfind (beginning, 0) == 0; }))
             touched.insert (found->second.path + "/" + name);
     }
 

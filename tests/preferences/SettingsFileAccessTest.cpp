@@ -116,16 +116,11 @@ TEST_F (SettingsFileAccessTest, NothingButARegularFileIsReplaced)
         const char* description;
         std::function<void()> arrange;
     } cases[] = {
-        { "a folder", [&]
-          { ASSERT_TRUE (target.createDirectory()); } },
-        { "a pipe", [&]
-          { ASSERT_EQ (mkfifo (target.getFullPathName().toRawUTF8(), 0644), 0); } },
-        { "a link to a device", [&]
-          { makeLink (target, "/dev/null"); } },
-        { "a link to a folder", [&]
-          { makeLink (target, "../elsewhere"); } },
-        { "a loop of links", [&]
-          { makeLink (target, "settings.json"); } },
+        { "a folder", [&] { ASSERT_TRUE (target.createDirectory()); } },
+        { "a pipe", [&] { ASSERT_EQ (mkfifo (target.getFullPathName().toRawUTF8(), 0644), 0); } },
+        { "a link to a device", [&] { makeLink (target, "/dev/null"); } },
+        { "a link to a folder", [&] { makeLink (target, "../elsewhere"); } },
+        { "a loop of links", [&] { makeLink (target, "settings.json"); } },
     };
 
     for (const auto& c : cases)

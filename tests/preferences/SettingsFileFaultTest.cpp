@@ -82,68 +82,44 @@ TEST_F (SettingsFileFault, WhatCannotBeReadOrWrittenIsLeftAsItWas)
     const juce::String noIdentifier = "{\"uiScale\": 150}";
 
     const UnreplaceableCase cases[] = {
-        { "a read-only folder", [&] (const juce::File& file)
-          {
-        ASSERT_TRUE (file.replaceWithText (noIdentifier));
-        ASSERT_EQ (chmod (file.getParentDirectory().getFullPathName().toRawUTF8(), 0555), 0);
+        { "a read-only folder", [&] (const juce::File& file) {
+             ASSERT_TRUE (file.replaceWithText (noIdentifier));
+             ASSERT_EQ (chmod (file.getParentDirectory().getFullPathName().toRawUTF8(), 0555), 0);
          },
           true,
           "0",
           "150" },
-        { "a file of mode 000", [&] (const juce::File& file)
-          {
-        ASSERT_TRUE (file.replaceWithText (noIdentifier));
-        ASSERT_EQ (chmod (file.getFullPathName().toRawUTF8(), 0), 0);
+        { "a file of mode 000", [&] (const juce::File& file) {
+             ASSERT_TRUE (file.replaceWithText (noIdentifier));
+             ASSERT_EQ (chmod (file.getFullPathName().toRawUTF8(), 0), 0);
          },
           true,
           "0",
           "100" },
-                            { "a pipe", [] (const juce::File& file)
-                              { ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0644), 0); },
-                              false,
-                              "1",
-                              "100" },
-                            { "a link to /dev/zero", [] (const juce::File& file)
-                              { ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (file, false)); },
-                              false,
-                              "1",
-                              "100" },
-                            { "a file over 16 MiB", [] (const juce::File& file)
-                              { ASSERT_TRUE (file.replaceWithText ("{\"uiScale\": 150, \"padding\": \"" + juce::String::repeatedString ("x", 16 * 1024 * 1024) + "\"}")); },
-                              false,
-                              "0",
-                              "100" },
-                            { "a file nested 300 levels deep, with an identifier", [] (const juce::File& file)
-                              { ASSERT_TRUE (file.replaceWithText ("{\"sessionId\": \"keep-me\", \"uiScale\": 150, \"deep\": " + nested (300) + "}")); },
-                              false,
-                              "0",
-                              "100" },
-                            { "a file with an object too wide to parse, with an identifier", [] (const juce::File& file)
-                              {
-        juce::StringArray members { "\"sessionId\": \"keep-me\"", "\"uiScale\": 150" };
+        { "a pipe", [] (const juce::File& file) { ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0644), 0); }, false, "1", "100" },
+        { "a link to /dev/zero", [] (const juce::File& file) { ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (file, false)); }, false, "1", "100" },
+        { "a file over 16 MiB", [] (const juce::File& file) { ASSERT_TRUE (file.replaceWithText ("{\"uiScale\": 150, \"padding\": \"" + juce::String::repeatedString ("x", 16 * 1024 * 1024) + "\"}")); }, false, "0", "100" },
+        { "a file nested 300 levels deep, with an identifier", [] (const juce::File& file) { ASSERT_TRUE (file.replaceWithText ("{\"sessionId\": \"keep-me\", \"uiScale\": 150, \"deep\": " + nested (300) + "}")); }, false, "0", "100" },
+        { "a file with an object too wide to parse, with an identifier", [] (const juce::File& file) {
+             juce::StringArray members { "\"sessionId\": \"keep-me\"", "\"uiScale\": 150" };
 
-        for (int i = 0; i < 100000; ++i)
-            members.add ("\"k" + juce::String (i) + "\": 0");
+             for (int i = 0; i < 100000; ++i)
+                 members.add ("\"k" + juce::String (i) + "\": 0");
 
-        ASSERT_TRUE (file.replaceWithText ("{" + members.joinIntoString (", ") + "}"));
-                             },
-                              false,
-                              "0",
-                              "100" },
-        { "an empty folder", [] (const juce::File& file)
-          { ASSERT_TRUE (file.createDirectory()); },
+             ASSERT_TRUE (file.replaceWithText ("{" + members.joinIntoString (", ") + "}"));
+         },
           false,
-          "1",
+          "0",
           "100" },
-        { "a folder with a file in it", [] (const juce::File& file)
-          {
-        ASSERT_TRUE (file.createDirectory());
-        ASSERT_TRUE (file.getChildFile ("inside").replaceWithText ("kept"));
+        { "an empty folder", [] (const juce::File& file) { ASSERT_TRUE (file.createDirectory()); }, false, "1", "100" },
+        { "a folder with a file in it", [] (const juce::File& file) {
+             ASSERT_TRUE (file.createDirectory());
+             ASSERT_TRUE (file.getChildFile ("inside").replaceWithText ("kept"));
          },
           false,
           "1",
           "100" },
-        };
+    };
 
     for (const auto& c : cases)
     {

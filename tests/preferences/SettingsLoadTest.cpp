@@ -211,11 +211,9 @@ TEST_F (SettingsLoad, UnusableTextLeavesTheRecordUnchanged)
 // rejected before the parser sees it.
 TEST_F (SettingsLoad, TextTooCostlyForTheParserIsNotParsed)
 {
-    const auto nested = [] (const char* open, int depth, const char* close)
-    { return juce::String::repeatedString (open, depth) + juce::String::repeatedString (close, depth); };
+    const auto nested = [] (const char* open, int depth, const char* close) { return juce::String::repeatedString (open, depth) + juce::String::repeatedString (close, depth); };
 
-    const auto members = [] (int count)
-    {
+    const auto members = [] (int count) {
         juce::StringArray list;
 
         for (int i = 0; i < count; ++i)
@@ -419,8 +417,7 @@ TEST_F (SettingsLoad, FolderFieldsTakeAnyNonEmptyPath)
     existing.createDirectory();
     const auto missing = home.getChildFile ("nowhere/at/all");
 
-    const auto quoted = [] (const juce::File& f)
-    { return juce::JSON::toString (f.getFullPathName()); };
+    const auto quoted = [] (const juce::File& f) { return juce::JSON::toString (f.getFullPathName()); };
 
     struct
     {
@@ -459,8 +456,7 @@ TEST_F (SettingsLoad, ScanPathsKeepOnlyExistingFolders)
     folderB.createDirectory();
     plainFile.replaceWithText ("x");
 
-    const auto path = [] (const juce::File& f)
-    { return juce::JSON::toString (f.getFullPathName()); };
+    const auto path = [] (const juce::File& f) { return juce::JSON::toString (f.getFullPathName()); };
     const auto list = "[" + path (folderA) + ", " + path (plainFile) + ", \"\", null, " + path (home.getChildFile ("missing")) + ", " + path (folderB) + ", " + path (folderA) + "]";
 
     const auto loaded = loadFrom (object ("customScanPaths", list));

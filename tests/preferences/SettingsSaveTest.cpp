@@ -190,41 +190,22 @@ TEST_F (SettingsSave, ValuesTakeTheirFileForms)
         { "marker", [] (SharedSettings&) {}, "\"recordDefaultsV2\": true" },
         { "empty lists", [] (SharedSettings&) {}, "{\"customScanPaths\": [], \"seenNewsIds\": [], \"lastSeenWhatsNewVersion\": \"\", " },
         { "empty maps", [] (SharedSettings&) {}, "\"themeGridOpacity\": {}, \"themeGridTone\": {}, " },
-        { "double", [] (SharedSettings& s)
-          { s.followOffset = 2.5; },
-          "\"followOffset\": 2.5" },
-        { "small double", [] (SharedSettings& s)
-          { s.followOffset = 1.0e-6; },
-          "\"followOffset\": 1.0e-6" },
-        { "float", [] (SharedSettings& s)
-          { s.cameraFollowSmoothing = 0.1f; },
-          "\"cameraFollowSmoothing\": 0.100000001490116" },
-        { "int", [] (SharedSettings& s)
-          { s.recordOffsetMs = -150; },
-          "\"recordOffsetMs\": -150" },
-        { "text list", [] (SharedSettings& s)
-          { s.seenNewsIds = { "n1", "", "n\"3" }; },
-          "\"seenNewsIds\": [\"n1\", \"\", \"n\\\"3\"]" },
-        { "text", [] (SharedSettings& s)
-          { s.lastSeenWhatsNewVersion = "0.9.96"; },
-          "\"lastSeenWhatsNewVersion\": \"0.9.96\"" },
+        { "double", [] (SharedSettings& s) { s.followOffset = 2.5; }, "\"followOffset\": 2.5" },
+        { "small double", [] (SharedSettings& s) { s.followOffset = 1.0e-6; }, "\"followOffset\": 1.0e-6" },
+        { "float", [] (SharedSettings& s) { s.cameraFollowSmoothing = 0.1f; }, "\"cameraFollowSmoothing\": 0.100000001490116" },
+        { "int", [] (SharedSettings& s) { s.recordOffsetMs = -150; }, "\"recordOffsetMs\": -150" },
+        { "text list", [] (SharedSettings& s) { s.seenNewsIds = { "n1", "", "n\"3" }; }, "\"seenNewsIds\": [\"n1\", \"\", \"n\\\"3\"]" },
+        { "text", [] (SharedSettings& s) { s.lastSeenWhatsNewVersion = "0.9.96"; }, "\"lastSeenWhatsNewVersion\": \"0.9.96\"" },
         { "map in name order",
-          [] (SharedSettings& s)
-          { s.themeGridTone = { { "b", -0.5f }, { "B", 0.25f }, { "a", 1.0f } }; },
+          [] (SharedSettings& s) { s.themeGridTone = { { "b", -0.5f }, { "B", 0.25f }, { "a", 1.0f } }; },
           "\"themeGridTone\": {\"B\": 0.25, \"a\": 1.0, \"b\": -0.5}" },
-        { "map float", [] (SharedSettings& s)
-          { s.themeGridOpacity = { { "Midnight", 0.65f } }; },
-          "\"themeGridOpacity\": {\"Midnight\": 0.649999976158142}" },
-        { "non-ASCII text", [] (SharedSettings& s)
-          { s.lastSeenWhatsNewVersion = juce::String::fromUTF8 ("\xc3\xa9\xf0\x9f\x98\x80"); },
-          "\"lastSeenWhatsNewVersion\": \"\\u00e9\\ud83d\\ude00\"" },
+        { "map float", [] (SharedSettings& s) { s.themeGridOpacity = { { "Midnight", 0.65f } }; }, "\"themeGridOpacity\": {\"Midnight\": 0.649999976158142}" },
+        { "non-ASCII text", [] (SharedSettings& s) { s.lastSeenWhatsNewVersion = juce::String::fromUTF8 ("\xc3\xa9\xf0\x9f\x98\x80"); }, "\"lastSeenWhatsNewVersion\": \"\\u00e9\\ud83d\\ude00\"" },
         { "path escapes",
-          [] (SharedSettings& s)
-          { s.defaultMidiDirectory = juce::File (juce::String::fromUTF8 ("/music/caf\xc3\xa9/a\\b")); },
+          [] (SharedSettings& s) { s.defaultMidiDirectory = juce::File (juce::String::fromUTF8 ("/music/caf\xc3\xa9/a\\b")); },
           "\"defaultMidiDirectory\": \"/music/caf\\u00e9/a\\\\b\"" },
         { "path list",
-          [] (SharedSettings& s)
-          { s.customScanPaths = { juce::File ("/one"), juce::File ("/two"), juce::File ("/one") }; },
+          [] (SharedSettings& s) { s.customScanPaths = { juce::File ("/one"), juce::File ("/two"), juce::File ("/one") }; },
           "\"customScanPaths\": [\"/one\", \"/two\", \"/one\"]" },
     };
 

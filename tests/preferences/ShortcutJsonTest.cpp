@@ -94,8 +94,7 @@ TEST_P (ShortcutWrite, WritesOnlyTheDifferences)
     EXPECT_EQ (asJson (modifiers), normalised (c.modifiers));
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ShortcutWrite, testing::ValuesIn (writeCases), [] (const auto& info)
-                          { return "case" + std::to_string (info.index); });
+INSTANTIATE_TEST_SUITE_P (Cases, ShortcutWrite, testing::ValuesIn (writeCases), [] (const auto& info) { return "case" + std::to_string (info.index); });
 
 TEST (ShortcutWrite, IgnoresFlagNameAndCategory)
 {
@@ -232,8 +231,7 @@ TEST_P (ShortcutRead, AppliesTheObjectsToTheBindings)
     expectUnchangedApartFromKeys (table);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ShortcutRead, testing::ValuesIn (readCases), [] (const auto& info)
-                          { return "case" + std::to_string (info.index); });
+INSTANTIATE_TEST_SUITE_P (Cases, ShortcutRead, testing::ValuesIn (readCases), [] (const auto& info) { return "case" + std::to_string (info.index); });
 
 TEST (ShortcutRead, TakesTheFirstCodePointOfTheText)
 {

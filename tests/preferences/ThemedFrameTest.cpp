@@ -103,8 +103,7 @@ TEST_P (ThemedFramePixels, PaintsGradientHighlightAndOutline)
     EXPECT_EQ (painted.fillAfterReturn.getARGB(), outline.getARGB());
 }
 
-INSTANTIATE_TEST_SUITE_P (Frames, ThemedFramePixels, testing::ValuesIn (frameCases), [] (const auto& info)
-                          { return juce::String (info.param.description).retainCharacters ("abcdefghijklmnopqrstuvwxyz ").replace (" ", "_").toStdString(); });
+INSTANTIATE_TEST_SUITE_P (Frames, ThemedFramePixels, testing::ValuesIn (frameCases), [] (const auto& info) { return juce::String (info.param.description).retainCharacters ("abcdefghijklmnopqrstuvwxyz ").replace (" ", "_").toStdString(); });
 
 TEST (ThemedFrame, HighlightLineStopsTwoPixelsFromEachEnd)
 {
