@@ -465,7 +465,8 @@ TEST_F (StatusLineTest, TicksBesideStateLoadsAndRunningBlocks)
             juce::MemoryBlock block;
             juce::AudioProcessor::copyXmlToBinary (state, block);
             processor.setStateInformation (block.getData(), (int) block.getSize());
-        } });
+        }
+    });
 
     const juce::StringArray statusTexts { foreignText, "Send paused", conflictText ('A'), conflictText ('B'), conflictText ('C'), noReceiverText ('A'), noReceiverText ('B'), noReceiverText ('C') };
 

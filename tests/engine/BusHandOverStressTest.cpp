@@ -47,7 +47,8 @@ TEST (BusHandOver, SwitchesStateLoadsAndTakeoversBesideRunningBlocks)
             buffer.setSample (0, 0, (float) (blocks.load() % 100) * 0.01f);
             processor.processBlock (buffer, midi);
             blocks.fetch_add (1);
-        } });
+        }
+    });
 
     std::thread selector ([&] {
         juce::Random random (1);
@@ -63,7 +64,8 @@ TEST (BusHandOver, SwitchesStateLoadsAndTakeoversBesideRunningBlocks)
         {
             const auto state = stateForBus (random.nextInt (8));
             processor.setStateInformation (state.getData(), (int) state.getSize());
-        } });
+        }
+    });
 
     std::thread statusLine ([&] {
         uint64_t seen = 0;
@@ -132,7 +134,8 @@ TEST (BusHandOver, ReinitialisingAndReopeningNeverMeetsALongBlock)
         {
             voiceBus.writeBlock (block.data(), (int) block.size(), 48000.0);
             blocks.fetch_add (1);
-        } });
+        }
+    });
 
     std::thread reopener ([&] {
         for (int i = 0; i < 300; ++i)

@@ -400,7 +400,8 @@ TEST (VoiceBus, TakeOverOfAForeignSectionMakesItWritable)
         if (header != nullptr)
         {
             voiceBus.takeOver();
-        } });
+        }
+    });
 
     EXPECT_TRUE (isFreshSection (probe.snapshot()));
     writeRamp (voiceBus, 3);
