@@ -128,7 +128,9 @@ uint32_t startFor (int length, int variant)
 }
 } // namespace
 
-TEST_F (ProcessorFixture, TheOnePassCopyHasTheBitsOfTheScalarSteps)
+using MonoMixBlocks = ProcessorFixture;
+
+TEST_F (MonoMixBlocks, TheOnePassCopyHasTheBitsOfTheScalarSteps)
 {
     juce::Random random (1509);
     int mismatches = 0;

@@ -27,7 +27,9 @@ TEST (AllocationCounter, SeesANewExpression)
     EXPECT_GE (counter.getCount(), 2);
 }
 
-TEST_F (ProcessorFixture, ProcessBlockNeverAllocates)
+using RealTimeBlocks = ProcessorFixture;
+
+TEST_F (RealTimeBlocks, ProcessBlockNeverAllocates)
 {
     if (! AllocationCounter::isAvailable())
         GTEST_SKIP() << "the sanitizer's allocator is in charge";
@@ -84,7 +86,7 @@ long minorFaultsOfThisThread()
 
 // A bus switch maps a section that this process has not touched through the
 // new mapping yet; its pages must be in place before the audio thread writes.
-TEST_F (ProcessorFixture, TheFirstBlockOnAFreshlyMappedBusTakesNoPageFault)
+TEST_F (RealTimeBlocks, TheFirstBlockOnAFreshlyMappedBusTakesNoPageFault)
 {
     // Far from the header, which open reads, and so from the pages that the
     // kernel maps in around that read.

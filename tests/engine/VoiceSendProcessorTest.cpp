@@ -115,7 +115,9 @@ TEST (VoiceSendProcessorIdentity, ScratchIsTwiceTheLargestBlockAndAtLeast128)
 
 // Twice so large an announcement would not fit an int; the scratch is then
 // as large as an int allows and blocks still go through.
-TEST_F (ProcessorFixture, AnAnnouncedBlockTooLargeToDoubleStillLetsBlocksThrough)
+using VoiceSendProcessorBlocks = ProcessorFixture;
+
+TEST_F (VoiceSendProcessorBlocks, AnAnnouncedBlockTooLargeToDoubleStillLetsBlocksThrough)
 {
     for (auto maximumBlock : { 1 << 30, std::numeric_limits<int>::max() })
     {
@@ -192,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P (
         MixCase { "plusTwentyFour", { 0.1f }, 24.0f, 0.1f * std::pow (10.0f, 1.2f), 0.1f * std::pow (10.0f, 1.2f) }),
     [] (const auto& info) { return std::string (info.param.name); });
 
-TEST_F (ProcessorFixture, ATrimWithinAThousandthOfUnityLeavesSamplesBitForBit)
+TEST_F (VoiceSendProcessorBlocks, ATrimWithinAThousandthOfUnityLeavesSamplesBitForBit)
 {
     const float gains[] = { 0.005f, -0.005f, 0.0f };
 
@@ -212,7 +214,7 @@ TEST_F (ProcessorFixture, ATrimWithinAThousandthOfUnityLeavesSamplesBitForBit)
     EXPECT_NE (ringAt (start), 0.123456789f);
 }
 
-TEST_F (ProcessorFixture, ANotANumberSampleIsSentButNotMeasured)
+TEST_F (VoiceSendProcessorBlocks, ANotANumberSampleIsSentButNotMeasured)
 {
     auto buffer = makeBuffer ({ 0.25f }, 8);
     buffer.setSample (0, 3, notANumber);
@@ -224,7 +226,7 @@ TEST_F (ProcessorFixture, ANotANumberSampleIsSentButNotMeasured)
     EXPECT_EQ (ringAt (5), -0.5f);
 }
 
-TEST_F (ProcessorFixture, SkippedBlocksChangeNeitherPeakNorBus)
+TEST_F (VoiceSendProcessorBlocks, SkippedBlocksChangeNeitherPeakNorBus)
 {
     auto first = makeBuffer ({ 0.5f, 0.5f }, 16);
     process (first);
@@ -248,7 +250,7 @@ TEST_F (ProcessorFixture, SkippedBlocksChangeNeitherPeakNorBus)
     EXPECT_EQ (writeIndex(), 16u + 1024u);
 }
 
-TEST_F (ProcessorFixture, SendingOffStillMeters)
+TEST_F (VoiceSendProcessorBlocks, SendingOffStillMeters)
 {
     processor.enabled = false;
     const auto before = probe.snapshot();
@@ -271,7 +273,7 @@ TEST_F (ProcessorFixture, SendingOffStillMeters)
     EXPECT_EQ (probe.header().sampleRate.load(), 48000.0);
 }
 
-TEST_F (ProcessorFixture, TheHostsBufferComesBackBitForBit)
+TEST_F (VoiceSendProcessorBlocks, TheHostsBufferComesBackBitForBit)
 {
     juce::Random random (42);
 
@@ -301,7 +303,7 @@ TEST_F (ProcessorFixture, TheHostsBufferComesBackBitForBit)
     }
 }
 
-TEST_F (ProcessorFixture, TwoProcessorsOnOneBusCountConflictsAgainstEachOther)
+TEST_F (VoiceSendProcessorBlocks, TwoProcessorsOnOneBusCountConflictsAgainstEachOther)
 {
     VoiceSendProcessor other;
     other.prepareToPlay (48000.0, 512);
@@ -321,7 +323,7 @@ TEST_F (ProcessorFixture, TwoProcessorsOnOneBusCountConflictsAgainstEachOther)
     EXPECT_EQ (other.voiceBus.conflictCount.load(), 4);
 }
 
-TEST_F (ProcessorFixture, SelectingABusSendsTheNextBlockThere)
+TEST_F (VoiceSendProcessorBlocks, SelectingABusSendsTheNextBlockThere)
 {
     SectionProbe busD (3);
     processor.selectBus (3);
@@ -334,7 +336,7 @@ TEST_F (ProcessorFixture, SelectingABusSendsTheNextBlockThere)
     EXPECT_EQ (writeIndex(), 0u);
 }
 
-TEST_F (ProcessorFixture, SelectingTheOpenBusKeepsTheConnection)
+TEST_F (VoiceSendProcessorBlocks, SelectingTheOpenBusKeepsTheConnection)
 {
     probe.setMagic (0x99999999);
     processor.selectBus (1);
