@@ -5,7 +5,9 @@
     #include "ScreenInput.h"
     #include "WindowScreenshot.h"
 
-    #include <sys/resource.h>
+    #include <fcntl.h>
+    #include <sys/file.h>
+    #include <unistd.h>
 #endif
 
 namespace
@@ -39,24 +41,28 @@ juce::File screenshotFile (juce::TemporaryFile& temporary)
     return requested.isNotEmpty() ? juce::File (requested) : temporary.getFile();
 }
 
-// While it exists, the process can open no file, descriptor or shared memory
-// object: the plug-in's next bus open fails as it would once the process has
-// run out of descriptors.
-class NoNewDescriptors
+// While it exists, the bus protocol's lock is held, as by a receiving
+// application that hangs while holding it: the plug-in's next bus open gives
+// up after its bounded wait and leaves the instance without a bus.
+class HeldProtocolLock
 {
 public:
-    NoNewDescriptors()
+    HeldProtocolLock()
+        : descriptor (::open ((juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {}) + "/CorvantineVoiceBus.lock").toRawUTF8(),
+                              O_RDWR | O_CREAT | O_CLOEXEC,
+                              0600))
     {
-        getrlimit (RLIMIT_NOFILE, &saved);
-        auto none = saved;
-        none.rlim_cur = 0;
-        setrlimit (RLIMIT_NOFILE, &none);
+        EXPECT_TRUE (descriptor >= 0 && flock (descriptor, LOCK_EX | LOCK_NB) == 0) << "cannot hold the bus protocol's lock";
     }
 
-    ~NoNewDescriptors() { setrlimit (RLIMIT_NOFILE, &saved); }
+    ~HeldProtocolLock()
+    {
+        if (descriptor >= 0)
+            ::close (descriptor);
+    }
 
 private:
-    rlimit saved {};
+    const int descriptor;
 };
 
 // Where the editor's controls sit in its window.
@@ -229,7 +235,7 @@ TEST_F (EditorWindow, ChoosingTheShownBusInTheMenuOpensABusThatHadFailed)
     ASSERT_NE (editor->getPeer(), nullptr);
 
     {
-        const NoNewDescriptors noDescriptors;
+        const HeldProtocolLock heldLock;
         loadProject (busH);
     }
 
