@@ -88,6 +88,10 @@ long minorFaultsOfThisThread()
 // new mapping yet; its pages must be in place before the audio thread writes.
 TEST_F (RealTimeBlocks, TheFirstBlockOnAFreshlyMappedBusTakesNoPageFault)
 {
+    #if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer maps its own shadow of a new mapping at the first access";
+    #endif
+
     // Far from the header, which open reads, and so from the pages that the
     // kernel maps in around that read.
     constexpr uint32_t start = 20000;
