@@ -251,7 +251,9 @@ TEST_F (SettingsFileFault, ASaveKilledAtAnyMomentLeavesAWholeFile)
     for (int kill = 0; kill < 200; ++kill)
     {
         juce::ChildProcess saver;
-        ASSERT_TRUE (saver.start (probeCommand ({}, { "--save-loop" }), 0));
+        ASSERT_TRUE (saver.start (probeCommand ({}, { "--save-loop" }), juce::ChildProcess::wantStdOut));
+        char saving = 0;
+        ASSERT_EQ (saver.readProcessOutput (&saving, 1), 1) << "the saving process did not start";
         usleep ((useconds_t) microseconds (random));
         ASSERT_TRUE (saver.kill());
         saver.waitForProcessToFinish (10000);

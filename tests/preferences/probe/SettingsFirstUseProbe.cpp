@@ -46,6 +46,10 @@ bool limitFileSize (const char* bytes)
     const auto shorter = saveLoopRecord (false);
     const auto longer = saveLoopRecord (true);
 
+    // Tells the test that the saves begin, so that its kills are timed from
+    // here rather than from a start-up whose length varies.
+    std::cout << "saving" << std::endl;
+
     for (;;)
     {
         saveSharedSettings (shorter);
