@@ -19,11 +19,6 @@ constexpr int timerIntervalMs = 50;
 // of the two before it.
 constexpr int staleTickLimit = 3;
 
-// A foreign-version bus is left alone until its reader and writers have been
-// quiet for this long, so that a running session of the other version is
-// never overwritten.
-constexpr double takeoverIdleMs = 2000.0;
-
 const juce::String titleText { "Corvantine Audio Send" };
 const juce::String subtitleText { "VOICE SEND" };
 
@@ -262,24 +257,35 @@ void VoiceSendEditor::paintStatusLine (juce::Graphics& g, const SharedSettings& 
 //==============================================================================
 void VoiceSendEditor::timerCallback()
 {
+    tick (juce::Time::getMillisecondCounterHiRes());
+}
+
+void VoiceSendEditor::tick (double nowMs)
+{
     followProcessor();
 
     // A state load may reopen the bus from the host's thread at any moment;
     // holding the section for the whole tick keeps the header mapped while it
     // is read and keeps a reopen from meeting a takeover half-way.
-    sendProcessor.voiceBus.withSection ([this] (VoiceBusHeader* header) { updateStatus (header); });
+    sendProcessor.voiceBus.withSection ([this, nowMs] (const VoiceBus::LockedSection& section) { updateStatus (section, nowMs); });
     repaint();
 }
 
-void VoiceSendEditor::updateStatus (VoiceBusHeader* header)
+void VoiceSendEditor::updateStatus (const VoiceBus::LockedSection& section, double nowMs)
 {
+    const auto* header = section.getHeader();
     const auto alive = watchHeartbeat (header);
     const auto conflicted = watchConflicts();
 
     // The flag is only ever set while a section is mapped.
     const auto foreign = header != nullptr && sendProcessor.voiceBus.versionMismatch.load (std::memory_order_acquire);
+    const auto tookOver = foreign && sendProcessor.voiceBus.takeOverIfIdle (section, nowMs);
 
-    const auto status = foreign && ! takeOverWhenIdle (*header)
+    // The section was laid out afresh, heartbeat included.
+    if (tookOver)
+        heartbeatSource.reset();
+
+    const auto status = foreign && ! tookOver
                             ? Status { "Corvantine / FX version mismatch - update BOTH plugins", alarmColour }
                             : chooseStatus (alive, conflicted, header);
 
@@ -321,31 +327,6 @@ bool VoiceSendEditor::watchConflicts()
     const auto changed = count != lastConflictCount;
     lastConflictCount = count;
     return changed;
-}
-
-bool VoiceSendEditor::takeOverWhenIdle (VoiceBusHeader& header)
-{
-    auto& bus = sendProcessor.voiceBus;
-
-    // Wrapping addition: only whether the sum moves matters.
-    const auto activity = header.readerHeartbeat.load (std::memory_order_relaxed)
-                          + header.blockCounter.load (std::memory_order_relaxed);
-    const auto now = juce::Time::getMillisecondCounterHiRes();
-
-    // The first tick after the bus was opened only records the sum.
-    if (bus.lastActivitySum != activity)
-    {
-        bus.lastActivitySum = activity;
-        bus.lastActivityMs = now;
-        return false;
-    }
-
-    if (now - bus.lastActivityMs < takeoverIdleMs)
-        return false;
-
-    bus.takeOver();
-    heartbeatSource.reset();
-    return true;
 }
 
 VoiceSendEditor::Status VoiceSendEditor::chooseStatus (bool alive, bool conflicted, const VoiceBusHeader* header) const

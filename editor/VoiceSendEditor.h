@@ -54,10 +54,11 @@ private:
     void paintReadout (juce::Graphics&, float db) const;
     void paintStatusLine (juce::Graphics&, const SharedSettings&) const;
 
-    void updateStatus (VoiceBusHeader* header);
+    // One timer tick at the given moment of the millisecond counter.
+    void tick (double nowMs);
+    void updateStatus (const VoiceBus::LockedSection&, double nowMs);
     bool watchHeartbeat (const VoiceBusHeader* header);
     bool watchConflicts();
-    bool takeOverWhenIdle (VoiceBusHeader& header);
     Status chooseStatus (bool alive, bool conflicted, const VoiceBusHeader* header) const;
     juce::String busLetter() const;
 

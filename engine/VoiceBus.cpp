@@ -70,16 +70,12 @@ bool VoiceBus::openLocked (int bus)
     section.store (header, std::memory_order_relaxed);
     const auto magic = header->magic.load();
 
+    activityWatch.reset();
+
     if (! existed || magic == 0)
-    {
-        initialiseSection();
-    }
+        initialiseSection (LockedSection (header));
     else if (magic != voiceBusMagic)
-    {
         versionMismatch.store (true, std::memory_order_release);
-        lastActivitySum.reset();
-        lastActivityMs = 0.0;
-    }
 
     view.store (header, std::memory_order_seq_cst);
     openBus.store (bus, std::memory_order_relaxed);
@@ -105,9 +101,9 @@ void VoiceBus::retireView() noexcept
         std::this_thread::yield();
 }
 
-void VoiceBus::initialiseSection()
+void VoiceBus::initialiseSection (const LockedSection& locked)
 {
-    auto* header = section.load (std::memory_order_relaxed);
+    auto* header = locked.getHeader();
 
     if (header == nullptr)
         return;
@@ -122,9 +118,33 @@ void VoiceBus::initialiseSection()
         view.store (header, std::memory_order_seq_cst);
 }
 
-void VoiceBus::takeOver()
+bool VoiceBus::takeOverIfIdle (const LockedSection& locked, double nowMs)
 {
-    initialiseSection();
+    auto* header = locked.getHeader();
+
+    if (header == nullptr || ! versionMismatch.load (std::memory_order_acquire))
+        return false;
+
+    // Wrapping addition: only whether the sum moves matters.
+    const auto sum = header->readerHeartbeat.load (std::memory_order_relaxed)
+                     + header->blockCounter.load (std::memory_order_relaxed);
+
+    if (! activityWatch.has_value() || activityWatch->sum != sum)
+    {
+        activityWatch = ActivityWatch { sum, nowMs };
+        return false;
+    }
+
+    if (nowMs - activityWatch->sinceMs < takeoverIdleMs)
+        return false;
+
+    takeOver (locked);
+    return true;
+}
+
+void VoiceBus::takeOver (const LockedSection& locked)
+{
+    initialiseSection (locked);
 
     // Blocks load the flag with acquire ordering, so one that finds it clear
     // also finds the section laid out afresh.

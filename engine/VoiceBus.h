@@ -69,28 +69,55 @@ public:
         return true;
     }
 
-    // Lays the mapped section out afresh: all bytes zero, then the magic by an
-    // atomic exchange. Only from inside open() or withSection(); blocks are kept
-    // out of the section while it is rewritten.
-    void initialiseSection();
+    // What withSection hands its function: the mapped header, nullptr when no
+    // section is mapped, and the proof that the connection lock is held. Only
+    // the bus makes one, so what needs that lock cannot be called without it.
+    class LockedSection
+    {
+    public:
+        VoiceBusHeader* getHeader() const noexcept { return header; }
 
-    // Claims a mapped section of another version for this one: lays it out
-    // afresh, and only then lets blocks write into it. Only from inside
-    // withSection(), on the message thread.
-    void takeOver();
+    private:
+        friend class VoiceBus;
+        explicit LockedSection (VoiceBusHeader* mapped) noexcept
+            : header (mapped)
+        {
+        }
+
+        VoiceBusHeader* const header;
+
+        JUCE_DECLARE_NON_COPYABLE (LockedSection)
+    };
+
+    // Lays the mapped section out afresh: all bytes zero, then the magic by an
+    // atomic exchange. Blocks are kept out of the section while it is
+    // rewritten.
+    void initialiseSection (const LockedSection&);
+
+    // A section of another version is left alone until its reader and writers
+    // have been quiet for this long, so that a running session of the other
+    // version is never overwritten.
+    static constexpr double takeoverIdleMs = 2000.0;
+
+    // Watches the activity of a section of another version and, once it has
+    // not moved for takeoverIdleMs, claims the section for this version: lays
+    // it out afresh, and only then lets blocks write into it. Returns whether
+    // it took over. The first call after an open only records the activity.
+    // Message thread.
+    bool takeOverIfIdle (const LockedSection&, double nowMs);
 
     bool isMapped() const noexcept;
     uint64_t getSenderId() const noexcept;
     int getOpenBus() const noexcept;
 
-    // Runs fn (VoiceBusHeader* header), header being nullptr when no section
-    // is mapped, while no other non-audio thread can open, close or replace the
-    // mapping.
+    // Runs fn (const LockedSection&) while no other non-audio thread can open,
+    // close or replace the mapping.
     template <typename Function>
     void withSection (Function&& fn)
     {
         const std::lock_guard<std::mutex> lock (connectionLock);
-        fn (section.load (std::memory_order_relaxed));
+        const LockedSection locked (section.load (std::memory_order_relaxed));
+        fn (locked);
     }
 
     // Bus numbers run from 0 to 7 and are shown as the letters A to H; any
@@ -102,10 +129,18 @@ public:
 
     std::atomic<int32_t> conflictCount { 0 };
     std::atomic<bool> versionMismatch { false };
-    std::optional<uint64_t> lastActivitySum;
-    double lastActivityMs = 0.0;
 
 private:
+    // The last activity sum that takeOverIfIdle saw on the open section, and
+    // when it first saw it; nothing before the first call after an open. Used
+    // only under connectionLock.
+    struct ActivityWatch
+    {
+        uint64_t sum;
+        double sinceMs;
+    };
+
+    void takeOver (const LockedSection&);
     void closeLocked();
     bool openLocked (int bus);
     void retireView() noexcept;
@@ -141,6 +176,7 @@ private:
     std::atomic<VoiceBusHeader*> view { nullptr }; // what blocks may write through
     std::atomic<int> blocksInFlight { 0 };
     std::atomic<int> openBus { -1 };
+    std::optional<ActivityWatch> activityWatch;
     const uint64_t senderId;
 
     JUCE_DECLARE_NON_COPYABLE (VoiceBus)

@@ -24,7 +24,8 @@ juce::String noReceiverText (char letter)
 
 // The editor's processor on bus A, prepared at 48 kHz, with a second
 // connection to the same section that plays the receiving application or
-// another sender. The tests drive the timer's ticks themselves.
+// another sender. The tests drive the timer's ticks themselves, on a clock of
+// their own.
 class StatusLineTest : public EditorFixture
 {
 protected:
@@ -34,7 +35,8 @@ protected:
         other.open (0);
     }
 
-    void tick() { editor->timerCallback(); }
+    void tick() { inspect().tickAt (clockMs); }
+    void waitMs (double ms) { clockMs += ms; }
 
     void expectStatus (const juce::String& text, juce::Colour colour)
     {
@@ -54,7 +56,7 @@ protected:
     template <typename Function>
     void onSection (Function&& fn)
     {
-        other.withSection ([&] (VoiceBusHeader* header) { fn (*header); });
+        other.withSection ([&] (const VoiceBus::LockedSection& section) { fn (*section.getHeader()); });
     }
 
     void beat()
@@ -83,14 +85,8 @@ protected:
         ASSERT_TRUE (processor.voiceBus.versionMismatch.load());
     }
 
-    // As if the activity watch had last seen a change `ms` milliseconds ago.
-    void ageActivityWatch (double ms)
-    {
-        auto& bus = processor.voiceBus;
-        bus.withSection ([&] (VoiceBusHeader*) { bus.lastActivityMs = juce::Time::getMillisecondCounterHiRes() - ms; });
-    }
-
     VoiceBus other;
+    double clockMs = 1.0e6;
 };
 
 //==============================================================================
@@ -190,7 +186,7 @@ TEST_F (StatusLineTest, AnotherBusStartsTheHeartbeatWatchAfresh)
     // Bus D's section holds a heartbeat that its stopped receiver left.
     VoiceBus holderOfD;
     ASSERT_TRUE (holderOfD.open (3));
-    holderOfD.withSection ([] (VoiceBusHeader* h) { h->readerHeartbeat.store (900); });
+    holderOfD.withSection ([] (const VoiceBus::LockedSection& section) { section.getHeader()->readerHeartbeat.store (900); });
 
     tick();
     beat();
@@ -206,7 +202,7 @@ TEST_F (StatusLineTest, AnotherBusStartsTheHeartbeatWatchAfresh)
         expectStatus (noReceiverText ('D'), yellow);
     }
 
-    holderOfD.withSection ([] (VoiceBusHeader* h) { h->readerHeartbeat.fetch_add (1); });
+    holderOfD.withSection ([] (const VoiceBus::LockedSection& section) { section.getHeader()->readerHeartbeat.fetch_add (1); });
     tick();
     expectStatus ("Connected  -  0 Hz", green);
 }
@@ -290,14 +286,14 @@ TEST_F (StatusLineTest, TakesOverAfterTwoIdleSecondsAndSendsAgain)
     // Long enough for the stale heartbeat to count as gone, not yet idle.
     for (int i = 0; i < 3; ++i)
     {
-        ageActivityWatch (1900.0);
+        waitMs (633.0);
         tick();
         expectStatus (foreignText, red);
     }
 
     ASSERT_TRUE (processor.voiceBus.versionMismatch.load());
 
-    ageActivityWatch (2001.0);
+    waitMs (101.0);
     tick();
 
     // The section is laid out afresh in this version's format; this tick's
@@ -344,11 +340,11 @@ TEST_F (StatusLineTest, AForeignBusWhoseActivityAddsUpToTheLargestSumGetsItsTwoS
     expectStatus (foreignText, red);
     EXPECT_TRUE (processor.voiceBus.versionMismatch.load());
 
-    ageActivityWatch (1900.0);
+    waitMs (1999.0);
     tick();
     EXPECT_TRUE (processor.voiceBus.versionMismatch.load());
 
-    ageActivityWatch (2001.0);
+    waitMs (1.0);
     tick();
     EXPECT_FALSE (processor.voiceBus.versionMismatch.load());
 }
@@ -361,7 +357,7 @@ TEST_F (StatusLineTest, TakesOverWhilePausedAndThenShowsThePause)
     tick();
     expectStatus (foreignText, red);
 
-    ageActivityWatch (2001.0);
+    waitMs (2001.0);
     tick();
 
     EXPECT_FALSE (processor.voiceBus.versionMismatch.load());
@@ -373,9 +369,9 @@ TEST_F (StatusLineTest, TakesOverOnTheRealClock)
 {
     makeBusForeign();
 
-    tick();
+    editor->timerCallback();
     std::this_thread::sleep_for (std::chrono::milliseconds (2050));
-    tick();
+    editor->timerCallback();
 
     EXPECT_FALSE (processor.voiceBus.versionMismatch.load());
     onSection ([] (VoiceBusHeader& h) { EXPECT_EQ (h.magic.load(), voiceBusMagic); });
@@ -388,7 +384,7 @@ TEST_F (StatusLineTest, ActivityOfTheOtherVersionPreventsTheTakeover)
 
     for (int i = 0; i < 5; ++i)
     {
-        ageActivityWatch (5000.0);
+        waitMs (5000.0);
         onSection ([] (VoiceBusHeader& h) { h.blockCounter.fetch_add (1); });
         tick();
         expectStatus (foreignText, red);
@@ -403,7 +399,7 @@ TEST_F (StatusLineTest, ALaterEditorTakesOverOnItsFirstTickWhenTheBusStayedIdle)
     tick();
 
     editor.reset();
-    ageActivityWatch (2500.0);
+    waitMs (2500.0);
     reopenEditor();
 
     tick();
@@ -414,7 +410,7 @@ TEST_F (StatusLineTest, ReopeningOnAForeignBusRestartsTheActivityWatch)
 {
     makeBusForeign();
     tick();
-    ageActivityWatch (2500.0);
+    waitMs (2500.0);
 
     // The open forgets the sum seen, so the next tick only records it.
     processor.voiceBus.open (0);
@@ -448,7 +444,7 @@ TEST_F (StatusLineTest, TicksBesideStateLoadsAndRunningBlocks)
 {
     VoiceBus foreignHolder;
     ASSERT_TRUE (foreignHolder.open (1));
-    foreignHolder.withSection ([] (VoiceBusHeader* h) { h->magic.store (otherVersionMagic); });
+    foreignHolder.withSection ([] (const VoiceBus::LockedSection& section) { section.getHeader()->magic.store (otherVersionMagic); });
 
     std::atomic<bool> stop { false };
 
@@ -472,7 +468,7 @@ TEST_F (StatusLineTest, TicksBesideStateLoadsAndRunningBlocks)
 
     for (int i = 0; i < 400; ++i)
     {
-        ageActivityWatch (3000.0);
+        waitMs (3000.0);
         tick();
         EXPECT_TRUE (statusTexts.contains (inspect().statusText()) || inspect().statusText().startsWith ("Connected  -  "))
             << inspect().statusText();

@@ -25,6 +25,7 @@ struct VoiceSendEditorInspector
     juce::Rectangle<int> dbLabelBounds() const { return editor.dbLabelBounds; }
     const juce::String& statusText() const { return editor.statusText; }
     juce::Colour statusColour() const { return editor.statusColour; }
+    void tickAt (double nowMs) { editor.tick (nowMs); }
 
     // The status line and the title row as paint draws them, at the interface
     // scale of `settings` instead of the process-wide one.

@@ -31,7 +31,7 @@ void dispatchPendingMessages()
 // only a fresh open of that bus notices, which tells a reopen from none.
 void markSectionForeign (VoiceBus& holder)
 {
-    holder.withSection ([] (VoiceBusHeader* header) { header->magic.store (0x12345678u); });
+    holder.withSection ([] (const VoiceBus::LockedSection& section) { section.getHeader()->magic.store (0x12345678u); });
 }
 
 // What the host does when it loads a project into the processor.

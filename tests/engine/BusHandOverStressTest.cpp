@@ -67,12 +67,19 @@ TEST (BusHandOver, SwitchesStateLoadsAndTakeoversBesideRunningBlocks)
         }
     });
 
+    // Each tick comes an idle spell after the one before, so that a foreign
+    // section whose activity stood still since the last tick is taken over.
     std::thread statusLine ([&] {
         uint64_t seen = 0;
+        double nowMs = 0.0;
 
         while (! stop.load())
         {
-            processor.voiceBus.withSection ([&] (VoiceBusHeader* header) {
+            nowMs += VoiceBus::takeoverIdleMs;
+
+            processor.voiceBus.withSection ([&] (const VoiceBus::LockedSection& section) {
+                const auto* header = section.getHeader();
+
                 if (header == nullptr)
                     return;
 
@@ -80,11 +87,8 @@ TEST (BusHandOver, SwitchesStateLoadsAndTakeoversBesideRunningBlocks)
                         + header->blockCounter.load (std::memory_order_relaxed)
                         + (uint64_t) header->sampleRate.load (std::memory_order_relaxed);
 
-                if (processor.voiceBus.versionMismatch.load (std::memory_order_acquire))
-                {
-                    processor.voiceBus.takeOver();
+                if (processor.voiceBus.takeOverIfIdle (section, nowMs))
                     takeovers.fetch_add (1);
-                }
             });
 
             seen += (uint64_t) processor.voiceBus.conflictCount.load() + (uint64_t) processor.peakLevel.load();
@@ -144,10 +148,7 @@ TEST (BusHandOver, ReinitialisingAndReopeningNeverMeetsALongBlock)
 
     std::thread initialiser ([&] {
         for (int i = 0; i < 1000; ++i)
-            voiceBus.withSection ([&] (VoiceBusHeader* header) {
-                if (header != nullptr)
-                    voiceBus.initialiseSection();
-            });
+            voiceBus.withSection ([&] (const VoiceBus::LockedSection& section) { voiceBus.initialiseSection (section); });
     });
 
     reopener.join();

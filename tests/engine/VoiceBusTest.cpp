@@ -131,13 +131,9 @@ TEST (VoiceBus, AForeignSectionIsLeftUntouchedAndNeverWritten)
     const auto before = probe.snapshot();
 
     VoiceBus voiceBus;
-    voiceBus.lastActivitySum = 55;
-    voiceBus.lastActivityMs = 1234.0;
     ASSERT_TRUE (voiceBus.open (0));
     EXPECT_TRUE (voiceBus.isMapped());
     EXPECT_TRUE (voiceBus.versionMismatch.load());
-    EXPECT_FALSE (voiceBus.lastActivitySum.has_value());
-    EXPECT_EQ (voiceBus.lastActivityMs, 0.0);
 
     writeRamp (voiceBus, 16);
     EXPECT_EQ (probe.snapshot(), before);
@@ -342,7 +338,7 @@ TEST (VoiceBus, ASmallerExistingSectionFailsCleanly)
     EXPECT_TRUE (std::all_of (small.bytes(), small.bytes() + 4096, [] (uint8_t b) { return b == 0x44; }));
 
     bool seen = false;
-    voiceBus.withSection ([&] (VoiceBusHeader* header) { seen = header != nullptr; });
+    voiceBus.withSection ([&] (const VoiceBus::LockedSection& section) { seen = section.getHeader() != nullptr; });
     EXPECT_FALSE (seen);
 }
 
@@ -376,9 +372,9 @@ TEST (VoiceBus, InitialiseSectionLaysTheMappedSectionOutAfresh)
     SectionProbe probe (0);
     probe.fill (0x77);
 
-    voiceBus.withSection ([&] (VoiceBusHeader* header) {
-        ASSERT_NE (header, nullptr);
-        voiceBus.initialiseSection();
+    voiceBus.withSection ([&] (const VoiceBus::LockedSection& section) {
+        ASSERT_NE (section.getHeader(), nullptr);
+        voiceBus.initialiseSection (section);
     });
 
     EXPECT_TRUE (isFreshSection (probe.snapshot()));
@@ -386,25 +382,86 @@ TEST (VoiceBus, InitialiseSectionLaysTheMappedSectionOutAfresh)
     EXPECT_EQ (probe.header().writeIndex.load(), 2u);
 }
 
-TEST (VoiceBus, TakeOverOfAForeignSectionMakesItWritable)
+namespace
 {
-    SectionProbe probe (0);
-    probe.fill (0x66);
-    probe.setMagic (0x12345678);
+// A connection to a section of bus A that another version laid out, with
+// some of that version's activity counted in it, and a second holder that
+// plays that version's reader and writers.
+class VoiceBusTakeover : public testing::Test
+{
+protected:
+    VoiceBusTakeover()
+    {
+        probe.fill (0x66);
+        probe.setMagic (0x12345678);
+        voiceBus.open (0);
+    }
 
+    bool takeOverAt (double nowMs)
+    {
+        bool tookOver = false;
+        voiceBus.withSection ([&] (const VoiceBus::LockedSection& section) { tookOver = voiceBus.takeOverIfIdle (section, nowMs); });
+        return tookOver;
+    }
+
+    SectionProbe probe { 0 };
     VoiceBus voiceBus;
-    voiceBus.open (0);
+};
+} // namespace
+
+TEST_F (VoiceBusTakeover, TakesOverOnceTheActivityStoodStillForTheIdleTime)
+{
     ASSERT_TRUE (voiceBus.versionMismatch.load());
+    const auto before = probe.snapshot();
 
-    voiceBus.withSection ([&] (VoiceBusHeader* header) {
-        if (header != nullptr)
-        {
-            voiceBus.takeOver();
-        }
-    });
+    EXPECT_FALSE (takeOverAt (10000.0));
+    EXPECT_FALSE (takeOverAt (11999.0));
+    EXPECT_EQ (probe.snapshot(), before);
 
+    EXPECT_TRUE (takeOverAt (12000.0));
+    EXPECT_FALSE (voiceBus.versionMismatch.load());
     EXPECT_TRUE (isFreshSection (probe.snapshot()));
+
     writeRamp (voiceBus, 3);
     EXPECT_EQ (probe.header().writeIndex.load(), 3u);
     EXPECT_EQ (probe.header().blockCounter.load(), 1u);
+
+    // A section of this version is never laid out again.
+    EXPECT_FALSE (takeOverAt (50000.0));
+    EXPECT_EQ (probe.header().writeIndex.load(), 3u);
+}
+
+TEST_F (VoiceBusTakeover, EachMoveOfTheHeartbeatOrTheBlockCounterRestartsTheIdleTime)
+{
+    EXPECT_FALSE (takeOverAt (0.0));
+
+    probe.header().readerHeartbeat.fetch_add (1);
+    EXPECT_FALSE (takeOverAt (1500.0));
+    EXPECT_FALSE (takeOverAt (3000.0));
+
+    probe.header().blockCounter.fetch_add (1);
+    EXPECT_FALSE (takeOverAt (3400.0));
+    EXPECT_FALSE (takeOverAt (5399.0));
+    EXPECT_TRUE (voiceBus.versionMismatch.load());
+
+    EXPECT_TRUE (takeOverAt (5400.0));
+}
+
+TEST_F (VoiceBusTakeover, AReopenForgetsTheActivitySeenBefore)
+{
+    EXPECT_FALSE (takeOverAt (0.0));
+
+    ASSERT_TRUE (voiceBus.open (0));
+    ASSERT_TRUE (voiceBus.versionMismatch.load());
+    EXPECT_FALSE (takeOverAt (5000.0));
+    EXPECT_TRUE (takeOverAt (7000.0));
+}
+
+TEST_F (VoiceBusTakeover, NothingIsTakenOverWithoutAMappedSection)
+{
+    voiceBus.close();
+
+    EXPECT_FALSE (takeOverAt (0.0));
+    EXPECT_FALSE (takeOverAt (10000.0));
+    EXPECT_EQ (probe.header().magic.load(), 0x12345678u);
 }
