@@ -73,7 +73,7 @@ bool VoiceBus::openLocked (int bus)
     activityWatch.reset();
 
     if (! existed || magic == 0)
-        initialiseSection (LockedSection (header));
+        initialiseSection (LockedSection (*this, header));
     else if (magic != voiceBusMagic)
         versionMismatch.store (true, std::memory_order_release);
 
@@ -101,9 +101,15 @@ void VoiceBus::retireView() noexcept
         std::this_thread::yield();
 }
 
+VoiceBusHeader* VoiceBus::getLockedHeader (const LockedSection& locked) const noexcept
+{
+    // Another bus's token proves nothing about this bus's lock.
+    return &locked.bus == this ? locked.header : nullptr;
+}
+
 void VoiceBus::initialiseSection (const LockedSection& locked)
 {
-    auto* header = locked.getHeader();
+    auto* header = getLockedHeader (locked);
 
     if (header == nullptr)
         return;
@@ -120,7 +126,7 @@ void VoiceBus::initialiseSection (const LockedSection& locked)
 
 bool VoiceBus::takeOverIfIdle (const LockedSection& locked, double nowMs)
 {
-    auto* header = locked.getHeader();
+    auto* header = getLockedHeader (locked);
 
     if (header == nullptr || ! versionMismatch.load (std::memory_order_acquire))
         return false;

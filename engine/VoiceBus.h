@@ -70,8 +70,9 @@ public:
     }
 
     // What withSection hands its function: the mapped header, nullptr when no
-    // section is mapped, and the proof that the connection lock is held. Only
-    // the bus makes one, so what needs that lock cannot be called without it.
+    // section is mapped, and the proof that this bus's connection lock is
+    // held. Only the bus makes one, so what needs that lock cannot be called
+    // without it.
     class LockedSection
     {
     public:
@@ -79,11 +80,13 @@ public:
 
     private:
         friend class VoiceBus;
-        explicit LockedSection (VoiceBusHeader* mapped) noexcept
-            : header (mapped)
+        LockedSection (const VoiceBus& lockedBus, VoiceBusHeader* mapped) noexcept
+            : bus (lockedBus)
+            , header (mapped)
         {
         }
 
+        const VoiceBus& bus;
         VoiceBusHeader* const header;
 
         JUCE_DECLARE_NON_COPYABLE (LockedSection)
@@ -116,7 +119,7 @@ public:
     void withSection (Function&& fn)
     {
         const std::lock_guard<std::mutex> lock (connectionLock);
-        const LockedSection locked (section.load (std::memory_order_relaxed));
+        const LockedSection locked (*this, section.load (std::memory_order_relaxed));
         fn (locked);
     }
 
@@ -141,6 +144,9 @@ private:
     };
 
     void takeOver (const LockedSection&);
+
+    // The header that `locked` holds, when it holds this bus's lock.
+    VoiceBusHeader* getLockedHeader (const LockedSection& locked) const noexcept;
     void closeLocked();
     bool openLocked (int bus);
     void retireView() noexcept;

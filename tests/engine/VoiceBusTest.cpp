@@ -457,6 +457,22 @@ TEST_F (VoiceBusTakeover, AReopenForgetsTheActivitySeenBefore)
     EXPECT_TRUE (takeOverAt (7000.0));
 }
 
+TEST_F (VoiceBusTakeover, AnotherBussTokenRewritesNothing)
+{
+    VoiceBus other;
+    ASSERT_TRUE (other.open (1));
+    const auto before = probe.snapshot();
+
+    for (const auto nowMs : { 0.0, 10000.0, 20000.0 })
+        other.withSection ([&] (const VoiceBus::LockedSection& section) {
+            EXPECT_FALSE (voiceBus.takeOverIfIdle (section, nowMs));
+            voiceBus.initialiseSection (section);
+        });
+
+    EXPECT_TRUE (voiceBus.versionMismatch.load());
+    EXPECT_EQ (probe.snapshot(), before);
+}
+
 TEST_F (VoiceBusTakeover, NothingIsTakenOverWithoutAMappedSection)
 {
     voiceBus.close();
