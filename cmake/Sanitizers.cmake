@@ -12,7 +12,7 @@ if (CORVANTINE_SANITIZERS)
     endif()
 endif()
 
-# A fuzzing build (cmake/Fuzzers.cmake) exists only to fuzz: every target gets
+# A fuzzing build (tests/fuzz/CMakeLists.txt) exists only to fuzz: every target gets
 # libFuzzer's coverage instrumentation, and the undefined-behaviour checks leave
 # out JUCE's own known overflows (see the ignore list), which would otherwise
 # stop the fuzzers at once.
