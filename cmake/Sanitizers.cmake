@@ -12,10 +12,10 @@ if (CORVANTINE_SANITIZERS)
     endif()
 endif()
 
-# A fuzzing build (cmake/Fuzzers.cmake) exists only to fuzz: every target gets
-# libFuzzer's coverage instrumentation, and the undefined-behaviour checks leave
-# out JUCE's own known overflows (see the ignore list), which would otherwise
-# stop the fuzzers at once.
+# A fuzzing build (tests/fuzz/CMakeLists.txt) exists only to fuzz: every
+# target gets libFuzzer's coverage instrumentation, and the undefined-behaviour
+# checks leave out JUCE's own known overflows (see the ignore list), which
+# would otherwise stop the fuzzers at once.
 if (CORVANTINE_BUILD_FUZZERS)
     add_compile_options (-fsanitize=fuzzer-no-link
                          "-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/tests/fuzz/juce-ubsan-ignorelist.txt")

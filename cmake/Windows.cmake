@@ -32,10 +32,6 @@ if (CORVANTINE_BUILD_TESTS)
     set (INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     add_subdirectory (/usr/src/googletest "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
 
-    # The preferences and the editor reach the platform only through JUCE and
-    # are tested on Linux; here the engine, whose section layer is Windows code.
-    set (CORVANTINE_TEST_AREAS engine)
-
     # Test executables run under Wine, in a prefix of this build folder's own.
     # Wine shows the build machine's root as drive Z:, so that is how tests
     # name the built files they load or start.

@@ -13,7 +13,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j "$(nproc)" --target HostTests
 
 CORVANTINE_EDITOR_SCREENSHOT="$PWD/docs/editor.png" \
-    xvfb-run -a "$build/tests/HostTests_artefacts/Release/HostTests" \
+    xvfb-run -a "$build/tests/host/HostTests_artefacts/Release/HostTests" \
     --gtest_filter='EditorWindow.ShowsThePanelTitleAndStatusLineOnScreen'
 
 echo "wrote docs/editor.png"

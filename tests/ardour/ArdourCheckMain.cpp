@@ -13,8 +13,8 @@
 // state expects the saved plug-in block to hold exactly these attribute texts;
 // restate writes a block with them into the session, keeping the rest of the
 // component's state (the wrapper's record) and of the session file as it is.
-#include "../host/BusReceiver.h"
-#include "../host/HostedState.h"
+#include "BusReceiver.h"
+#include "HostedState.h"
 #include "PresetChunk.h"
 #include "ToneFit.h"
 

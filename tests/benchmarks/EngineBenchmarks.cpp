@@ -11,7 +11,7 @@
 // After the runs it prints, per case, the median over the repetitions of
 // processBlock's time per frame and its ratio to the fused loop.
 
-#include "engine/SectionProbe.h"
+#include "SectionProbe.h"
 #include "engine/VoiceSendProcessor.h"
 
 #include <benchmark/benchmark.h>

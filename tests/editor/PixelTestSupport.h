@@ -90,6 +90,53 @@ inline Ink findInk (const juce::Image& image, juce::Rectangle<int> area, juce::C
     return ink;
 }
 
+// The same for a drawing of `colour` over a picture: every pixel that differs
+// from `background` (the picture without the drawing) is ink, and how far it
+// moved from the background towards the colour is its coverage.
+inline Ink findInkOver (const juce::Image& image, const juce::Image& background, juce::Rectangle<int> area, juce::Colour colour)
+{
+    Ink ink;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto pixel = image.getPixelAt (x, y);
+            const auto under = background.getPixelAt (x, y);
+
+            if (coloursNear (pixel, under, 1))
+                continue;
+
+            const juce::Rectangle<int> here (x, y, 1, 1);
+            ink.bounds = ink.bounds.isEmpty() ? here : ink.bounds.getUnion (here);
+
+            // Measured on the channel where the colour and the background
+            // lie furthest apart.
+            const int channels[][3] = { { pixel.getRed(), under.getRed(), colour.getRed() },
+                                        { pixel.getGreen(), under.getGreen(), colour.getGreen() },
+                                        { pixel.getBlue(), under.getBlue(), colour.getBlue() } };
+            const auto* widest = &channels[0];
+
+            for (const auto& channel : channels)
+                if (std::abs (channel[2] - channel[1]) > std::abs ((*widest)[2] - (*widest)[1]))
+                    widest = &channel;
+
+            const auto span = (*widest)[2] - (*widest)[1];
+            const auto coverage = span == 0 ? 0.0f : juce::jlimit (0.0f, 1.0f, (float) ((*widest)[0] - (*widest)[1]) / (float) span);
+
+            if (coverage >= 0.5f)
+            {
+                ++ink.solidPixels;
+
+                if (! coloursNear (pixel, blendedOver (colour.withMultipliedAlpha (coverage), under), 4))
+                    ++ink.offColourPixels;
+            }
+        }
+    }
+
+    return ink;
+}
+
 // The bounds of the outlines of `text` set in `font`: what rendering it may
 // touch, give or take a pixel of anti-aliasing on each side.
 inline juce::Rectangle<float> textOutlineBounds (const juce::Font& font, const juce::String& text)

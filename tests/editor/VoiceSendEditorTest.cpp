@@ -1,8 +1,8 @@
 #include "HeadlessPeer.h"
+#include "SectionIsolation.h"
+#include "SectionProbe.h"
 #include "VoiceSendEditorFixture.h"
 #include "XErrorReport.h"
-#include "engine/SectionIsolation.h"
-#include "engine/SectionProbe.h"
 
 #include "preferences/SharedSettings.h"
 #include "preferences/ThemeTable.h"
@@ -485,27 +485,64 @@ TEST_F (VoiceSendEditorTest, ReadoutShowsTheRoundedLevelOrDashes)
     }
 }
 
+// The title at the left of its row in the accent colour, the subtitle at the
+// right of it in grey and the status at the left of the status line: the ink
+// of each is its text, whole and in its colour, inside its row, and the panel
+// around the rows and the controls keeps its own pixels.
 TEST_F (VoiceSendEditorTest, PaintsTitleSubtitleAndStatusOnThePanel)
 {
-    const auto expected = paintPanelWith ([] (juce::Graphics& g) {
-        g.setFont (makeUiFont (13.0f));
-        g.setColour (getCurrentAccent());
-        g.drawText ("Corvantine Audio Send", 20, 20, 280, 22, juce::Justification::centredLeft, true);
-        g.setFont (makeUiFont (9.0f));
-        g.setColour (juce::Colour (0xFF555568));
-        g.drawText ("VOICE SEND", 20, 20, 280, 22, juce::Justification::centredRight, true);
-        g.setFont (makeUiFont (10.0f));
-        g.drawText ("Starting...", 20, 150, 280, 20, juce::Justification::centredLeft, true);
-    });
+    const juce::Rectangle<int> titleRow { 20, 20, 280, 22 };
+    const juce::Rectangle<int> statusRow { 20, 150, 280, 20 };
+    const juce::Colour grey (0xFF555568);
+
+    const auto subtitleFont = makeUiFont (9.0f);
+    const auto subtitleWidth = (int) std::ceil (textOutlineBounds (subtitleFont, "VOICE SEND").getWidth());
+    const auto [titleArea, subtitleArea] = [&] {
+        auto row = titleRow;
+        const auto right = row.removeFromRight (subtitleWidth + 4);
+        return std::pair { row, right };
+    }();
+
+    struct Text
+    {
+        const char* text;
+        juce::Font font;
+        juce::Colour colour;
+        juce::Rectangle<int> area;
+        bool atTheLeft;
+    };
+
+    const Text texts[] = {
+        { "Corvantine Audio Send", makeUiFont (13.0f), getCurrentAccent(), titleArea, true },
+        { "VOICE SEND", subtitleFont, grey, subtitleArea, false },
+        { "Starting...", makeUiFont (10.0f), grey, statusRow, true },
+    };
 
     const auto image = paintEditor();
+    const auto panel = paintPanelWith ([] (juce::Graphics&) {});
 
-    EXPECT_EQ (differingPixels (image, expected, { 20, 20, 280, 22 }), 0);
-    EXPECT_EQ (differingPixels (image, expected, { 20, 150, 280, 20 }), 0);
+    for (const auto& t : texts)
+    {
+        const auto ink = findInkOver (image, panel, t.area, t.colour);
 
-    // The panel itself, outside every child and text.
-    EXPECT_EQ (differingPixels (image, expected, { 0, 0, 320, 20 }), 0);
-    EXPECT_EQ (differingPixels (image, expected, { 0, 170, 320, 20 }), 0);
+        EXPECT_TRUE (inkMatchesText (ink, t.font, t.text)) << t.text;
+        EXPECT_LE (t.atTheLeft ? ink.bounds.getX() - t.area.getX() : t.area.getRight() - ink.bounds.getRight(), 2)
+            << t.text << ": " << ink.bounds.toString();
+    }
+
+    // The panel outside the rows and the controls: its margins, and the gaps
+    // below the title row and above the status line.
+    const juce::Rectangle<int> untouched[] = {
+        { 0, 0, 320, 20 },
+        { 0, 170, 320, 20 },
+        { 0, 20, 20, 150 },
+        { 300, 20, 20, 150 },
+        { 20, 42, 280, 8 },
+        { 20, 136, 280, 14 },
+    };
+
+    for (const auto& area : untouched)
+        EXPECT_EQ (differingPixels (image, panel, area), 0) << area.toString();
 }
 
 //==============================================================================

@@ -25,7 +25,7 @@ juce::MemoryBlock stateForBus (int bus)
 }
 } // namespace
 
-TEST (BusHandOver, SwitchesStateLoadsAndTakeoversBesideRunningBlocks)
+TEST (BusHandOverStress, SwitchesStateLoadsAndTakeoversBesideRunningBlocks)
 {
     SectionProbe foreign (7);
     foreign.setMagic (foreignMagic);
@@ -123,7 +123,7 @@ TEST (BusHandOver, SwitchesStateLoadsAndTakeoversBesideRunningBlocks)
     EXPECT_EQ (processor.selectedBus.load(), processor.voiceBus.getOpenBus());
 }
 
-TEST (BusHandOver, ReinitialisingAndReopeningNeverMeetsALongBlock)
+TEST (BusHandOverStress, ReinitialisingAndReopeningNeverMeetsALongBlock)
 {
     VoiceBus voiceBus;
     voiceBus.open (0);

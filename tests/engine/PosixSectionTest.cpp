@@ -230,7 +230,7 @@ TEST (PosixSection, ObjectsThatOthersCouldOpenAreNeverUsed)
 // Another process of the user, a receiver that hangs for instance, that keeps
 // the protocol lock: opening gives up within a quarter of a second, and
 // closing does not wait for it either.
-class HeldProtocolLock : public testing::Test
+class PosixSectionHeldProtocolLock : public testing::Test
 {
 protected:
     std::unique_ptr<PlantingProcess> holdLock()
@@ -241,7 +241,7 @@ protected:
     }
 };
 
-TEST_F (HeldProtocolLock, AnOpenGivesUpWithinTheBound)
+TEST_F (PosixSectionHeldProtocolLock, AnOpenGivesUpWithinTheBound)
 {
     auto holder = holdLock();
     ASSERT_NE (holder, nullptr);
@@ -261,7 +261,7 @@ TEST_F (HeldProtocolLock, AnOpenGivesUpWithinTheBound)
     EXPECT_TRUE (voiceBus.open (0));
 }
 
-TEST_F (HeldProtocolLock, AClosedSectionLeftBehindIsReplacedByTheNextOpener)
+TEST_F (PosixSectionHeldProtocolLock, AClosedSectionLeftBehindIsReplacedByTheNextOpener)
 {
     VoiceBus voiceBus;
     ASSERT_TRUE (voiceBus.open (0));

@@ -7,7 +7,7 @@
     #include <sys/resource.h>
 #endif
 
-TEST (AllocationCounter, SeesAMallocOnItsOwnThread)
+TEST (RealTimeAllocationCounter, SeesAMallocOnItsOwnThread)
 {
     if (! AllocationCounter::countsMalloc())
         GTEST_SKIP() << "malloc cannot be replaced with this C library, or the sanitizer's allocator is in charge";
@@ -17,7 +17,7 @@ TEST (AllocationCounter, SeesAMallocOnItsOwnThread)
     EXPECT_GT (counter.getCount(), 0);
 }
 
-TEST (AllocationCounter, SeesANewExpression)
+TEST (RealTimeAllocationCounter, SeesANewExpression)
 {
     if (! AllocationCounter::isAvailable())
         GTEST_SKIP() << "the sanitizer's allocator is in charge";

@@ -156,11 +156,11 @@ struct MixCase
     friend void PrintTo (const MixCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class ProcessorMix : public ProcessorFixture, public testing::WithParamInterface<MixCase>
+class VoiceSendProcessorMix : public ProcessorFixture, public testing::WithParamInterface<MixCase>
 {
 };
 
-TEST_P (ProcessorMix, SendsTheTrimmedAverageAndMeasuresItsPeak)
+TEST_P (VoiceSendProcessorMix, SendsTheTrimmedAverageAndMeasuresItsPeak)
 {
     const auto& c = GetParam();
     processor.gainDb = c.gainDb;
@@ -177,7 +177,7 @@ TEST_P (ProcessorMix, SendsTheTrimmedAverageAndMeasuresItsPeak)
 
 INSTANTIATE_TEST_SUITE_P (
     Cases,
-    ProcessorMix,
+    VoiceSendProcessorMix,
     testing::Values (
         MixCase { "stereoHalf", { 1.0f, 0.0f }, 0.0f, 0.5f, 0.5f },
         MixCase { "monoUnscaled", { 0.7f }, 0.0f, 0.7f, 0.7f },

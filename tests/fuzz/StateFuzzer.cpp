@@ -3,7 +3,7 @@
 // bus number in range, the trim a finite number, and a state it saves
 // afterwards loads back to itself.
 
-#include "engine/SectionIsolation.h"
+#include "SectionIsolation.h"
 #include "engine/VoiceSendProcessor.h"
 
 #include <cmath>

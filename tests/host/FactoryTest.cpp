@@ -2,8 +2,8 @@
 // shared library is loaded by the system's loader and asked through the raw
 // VST3 interfaces, so that nothing of JUCE stands between the test and the
 // bytes.
-#include "../PrivateRuntimeFolder.h"
 #include "ModuleLibrary.h"
+#include "PrivateRuntimeFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +120,7 @@ public:
     tresult PLUGIN_API tell (int64*) override { return kNotImplemented; }
 };
 
-class ModuleFactory : public testing::Test
+class Factory : public testing::Test
 {
 protected:
     void SetUp() override
@@ -155,7 +155,7 @@ protected:
     IPluginFactory* factory = nullptr;
 };
 
-TEST_F (ModuleFactory, FactoryInfoNamesTheVendorWithUnicodeFlagOnly)
+TEST_F (Factory, FactoryInfoNamesTheVendorWithUnicodeFlagOnly)
 {
     PFactoryInfo info;
     ASSERT_EQ (factory->getFactoryInfo (&info), kResultOk);
@@ -166,7 +166,7 @@ TEST_F (ModuleFactory, FactoryInfoNamesTheVendorWithUnicodeFlagOnly)
     EXPECT_EQ (info.flags, 16);
 }
 
-TEST_F (ModuleFactory, ListsThreeClassesInOrderWithTheirIdentifiers)
+TEST_F (Factory, ListsThreeClassesInOrderWithTheirIdentifiers)
 {
     ASSERT_EQ (factory->countClasses(), 3);
     auto* factory2 = queryFactory<IPluginFactory2> (IPluginFactory2_iid);
@@ -200,7 +200,7 @@ TEST_F (ModuleFactory, ListsThreeClassesInOrderWithTheirIdentifiers)
     factory2->release();
 }
 
-TEST_F (ModuleFactory, UnicodeClassInfoMatchesTheAsciiEntries)
+TEST_F (Factory, UnicodeClassInfoMatchesTheAsciiEntries)
 {
     auto* factory3 = queryFactory<IPluginFactory3> (IPluginFactory3_iid);
     ASSERT_NE (factory3, nullptr);
@@ -226,7 +226,7 @@ TEST_F (ModuleFactory, UnicodeClassInfoMatchesTheAsciiEntries)
     factory3->release();
 }
 
-TEST_F (ModuleFactory, RefusesIndexesOutsideItsClasses)
+TEST_F (Factory, RefusesIndexesOutsideItsClasses)
 {
     auto* factory3 = queryFactory<IPluginFactory3> (IPluginFactory3_iid);
     ASSERT_NE (factory3, nullptr);
@@ -245,7 +245,7 @@ TEST_F (ModuleFactory, RefusesIndexesOutsideItsClasses)
     factory3->release();
 }
 
-TEST_F (ModuleFactory, CompatibilityObjectWritesAnEmptyJsonArray)
+TEST_F (Factory, CompatibilityObjectWritesAnEmptyJsonArray)
 {
     PClassInfo info;
     ASSERT_EQ (factory->getClassInfo (2, &info), kResultOk);
@@ -262,7 +262,7 @@ TEST_F (ModuleFactory, CompatibilityObjectWritesAnEmptyJsonArray)
     EXPECT_EQ (compatibility->release(), 0u);
 }
 
-TEST_F (ModuleFactory, CompatibilityObjectAnswersOnlyItsOwnInterfaces)
+TEST_F (Factory, CompatibilityObjectAnswersOnlyItsOwnInterfaces)
 {
     PClassInfo info;
     ASSERT_EQ (factory->getClassInfo (2, &info), kResultOk);
@@ -281,7 +281,7 @@ TEST_F (ModuleFactory, CompatibilityObjectAnswersOnlyItsOwnInterfaces)
     EXPECT_EQ (unknown->release(), 0u);
 }
 
-TEST_F (ModuleFactory, EachCallHandsOutAReferenceToTheSameFactory)
+TEST_F (Factory, EachCallHandsOutAReferenceToTheSameFactory)
 {
     auto* getFactory = reinterpret_cast<GetFactoryProc> (module.findSymbol ("GetPluginFactory"));
     auto* again = getFactory();
@@ -290,7 +290,7 @@ TEST_F (ModuleFactory, EachCallHandsOutAReferenceToTheSameFactory)
     EXPECT_EQ (again->release(), 1u);
 }
 
-TEST (ModuleExports, AreTheVst3EntryPointsOnly)
+TEST (FactoryExports, AreTheVst3EntryPointsOnly)
 {
     const ModuleLibrary module (CORVANTINE_VST3_BINARY);
     ASSERT_TRUE (module.isLoaded()) << module.getError();

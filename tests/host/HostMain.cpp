@@ -2,8 +2,8 @@
 #include <juce_events/juce_events.h>
 
 #if JUCE_LINUX
-    #include "../PrivateRuntimeFolder.h"
-    #include "../XErrorReport.h"
+    #include "PrivateRuntimeFolder.h"
+    #include "XErrorReport.h"
 
     #include <cstdlib>
     #include <set>

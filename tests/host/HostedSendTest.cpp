@@ -2,7 +2,7 @@
 
 namespace
 {
-TEST (HostScan, ListsOneStereoEffectWithTheModulesIdentity)
+TEST (HostedSendScan, ListsOneStereoEffectWithTheModulesIdentity)
 {
     const auto found = HostedPlugin::scan();
     ASSERT_EQ (found.size(), 1);

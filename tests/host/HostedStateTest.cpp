@@ -1,7 +1,7 @@
 #include "HostedState.h"
 #include "HostedSendFixture.h"
 
-#include "../StateBlockLayout.h"
+#include "StateBlockLayout.h"
 
 namespace
 {
@@ -13,9 +13,9 @@ using HostedState::projectWithBlock;
 using HostedState::saveProject;
 using HostedState::wrapperRecord;
 
-using HostedProject = HostedSendFixture;
+using HostedStateInProject = HostedSendFixture;
 
-TEST_F (HostedProject, SavedStateIsThePluginBlockFollowedByTheWrappersRecord)
+TEST_F (HostedStateInProject, SavedStateIsThePluginBlockFollowedByTheWrappersRecord)
 {
     const auto component = componentState (saveProject (*plugin));
     const auto block = pluginBlock (component);
@@ -30,7 +30,7 @@ TEST_F (HostedProject, SavedStateIsThePluginBlockFollowedByTheWrappersRecord)
     EXPECT_EQ (juce::String::fromUTF8 (recordEnd - identifier.length(), identifier.length()), identifier);
 }
 
-TEST_F (HostedProject, LoadingIntoAFreshInstanceGivesTheSameState)
+TEST_F (HostedStateInProject, LoadingIntoAFreshInstanceGivesTheSameState)
 {
     const auto saved = projectWith (saveProject (*plugin), 5, false, -6.5);
     plugin->setStateInformation (saved.getData(), (int) saved.getSize());
@@ -46,7 +46,7 @@ TEST_F (HostedProject, LoadingIntoAFreshInstanceGivesTheSameState)
 
 // 95 bytes that once kept the host's load from ever returning: an overlong
 // '<' after the start tag makes JUCE's XML reader loop on the text behind it.
-TEST_F (HostedProject, TheBlockThatHungTheLoadLoadsItsStartTag)
+TEST_F (HostedStateInProject, TheBlockThatHungTheLoadLoadsItsStartTag)
 {
     const auto forged = StateBlockLayout::blockAround (StateBlockLayout::declaration + " <CorvantineFX bus=\"2\">\xc0\xbc?x?>text</CorvantineFX>");
     ASSERT_EQ (forged.getSize(), 95u);
@@ -56,7 +56,7 @@ TEST_F (HostedProject, TheBlockThatHungTheLoadLoadsItsStartTag)
     EXPECT_EQ (pluginXmlOf (saveProject (*plugin)), "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <CorvantineFX bus=\"2\" enabled=\"1\" gainDb=\"0.0\"/>");
 }
 
-TEST_F (HostedProject, AStateWithAnotherBusMovesTheNextBlocksThere)
+TEST_F (HostedStateInProject, AStateWithAnotherBusMovesTheNextBlocksThere)
 {
     const BusReceiver busA (0);
     ASSERT_TRUE (busA.isOpen());
@@ -79,7 +79,7 @@ TEST_F (HostedProject, AStateWithAnotherBusMovesTheNextBlocksThere)
     EXPECT_EQ (busD.readRing (startD, blockSize), monoMixOf (signal));
 }
 
-TEST_F (HostedProject, AStateWithSendingOffSendsNothing)
+TEST_F (HostedStateInProject, AStateWithSendingOffSendsNothing)
 {
     const BusReceiver bus (0);
     ASSERT_TRUE (bus.isOpen());
@@ -92,7 +92,7 @@ TEST_F (HostedProject, AStateWithSendingOffSendsNothing)
     EXPECT_EQ (bus.writeIndex(), start);
 }
 
-TEST_F (HostedProject, BypassSurvivesSaveAndLoad)
+TEST_F (HostedStateInProject, BypassSurvivesSaveAndLoad)
 {
     const BusReceiver bus (0);
     ASSERT_TRUE (bus.isOpen());

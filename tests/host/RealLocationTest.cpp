@@ -115,7 +115,7 @@ bool isDirectory (const char* path)
     return path != nullptr && stat (path, &status) == 0 && S_ISDIR (status.st_mode);
 }
 
-TEST (RealBusLocation, TheHostTestsOpenNothingThere)
+TEST (RealLocation, TheHostTestsOpenNothingThere)
 {
     auto standIn = (std::filesystem::temp_directory_path() / "corvantine-real-runtime-XXXXXX").string();
     ASSERT_NE (mkdtemp (standIn.data()), nullptr);

@@ -10,11 +10,11 @@ struct NumberCase
     const char* text;
 };
 
-class SettingsNumberForm : public ::testing::TestWithParam<NumberCase>
+class SettingsJsonWriterNumberForm : public ::testing::TestWithParam<NumberCase>
 {
 };
 
-TEST_P (SettingsNumberForm, MatchesTheFileFormat)
+TEST_P (SettingsJsonWriterNumberForm, MatchesTheFileFormat)
 {
     EXPECT_EQ (SettingsJsonWriter::formatNumber (GetParam().value), GetParam().text);
     EXPECT_EQ (SettingsJsonWriter::formatNumber (-GetParam().value), juce::String ("-") + GetParam().text);
@@ -22,7 +22,7 @@ TEST_P (SettingsNumberForm, MatchesTheFileFormat)
 
 INSTANTIATE_TEST_SUITE_P (
     Magnitudes,
-    SettingsNumberForm,
+    SettingsJsonWriterNumberForm,
     ::testing::Values (
         // Widened floats show the digits of their double value, cut at 15 places.
         NumberCase { static_cast<double> (0.65f), "0.649999976158142" },
@@ -72,11 +72,11 @@ struct EscapeCase
     const char* written;
 };
 
-class SettingsStringEscape : public ::testing::TestWithParam<EscapeCase>
+class SettingsJsonWriterStringEscape : public ::testing::TestWithParam<EscapeCase>
 {
 };
 
-TEST_P (SettingsStringEscape, KeepsTheFileAscii)
+TEST_P (SettingsJsonWriterStringEscape, KeepsTheFileAscii)
 {
     const auto text = juce::String::fromUTF8 (GetParam().utf8);
     EXPECT_EQ (SettingsJsonWriter::toString (text), juce::String ("\"") + GetParam().written + "\"");
@@ -84,7 +84,7 @@ TEST_P (SettingsStringEscape, KeepsTheFileAscii)
 
 INSTANTIATE_TEST_SUITE_P (
     Characters,
-    SettingsStringEscape,
+    SettingsJsonWriterStringEscape,
     ::testing::Values (
         EscapeCase { "plain ~ text / with slash", "plain ~ text / with slash" },
         EscapeCase { "C:\\Music\\Vorlets", "C:\\\\Music\\\\Vorlets" },

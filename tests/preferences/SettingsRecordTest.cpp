@@ -2,7 +2,7 @@
 
 namespace
 {
-using SettingsLocation = SettingsTestHome;
+using SettingsRecordLocation = SettingsTestHome;
 
 TEST (SettingsRecord, StartsWithTheFamilyDefaults)
 {
@@ -68,7 +68,7 @@ TEST (SettingsRecord, InterfaceScaleComesFromTheChosenFieldWithinRange)
     }
 }
 
-TEST_F (SettingsLocation, IsInTheFamilyFolderWhichItCreates)
+TEST_F (SettingsRecordLocation, IsInTheFamilyFolderWhichItCreates)
 {
     ASSERT_FALSE (familyFolder().exists());
 
@@ -79,7 +79,7 @@ TEST_F (SettingsLocation, IsInTheFamilyFolderWhichItCreates)
     EXPECT_FALSE (file.exists());
 }
 
-TEST_F (SettingsLocation, IsStillNamedWhenAPlainFileBlocksTheFolder)
+TEST_F (SettingsRecordLocation, IsStillNamedWhenAPlainFileBlocksTheFolder)
 {
     home.getChildFile (".config").createDirectory();
     ASSERT_TRUE (familyFolder().replaceWithText ("blocker"));
@@ -88,7 +88,7 @@ TEST_F (SettingsLocation, IsStillNamedWhenAPlainFileBlocksTheFolder)
     EXPECT_EQ (familyFolder().loadFileAsString(), "blocker");
 }
 
-TEST_F (SettingsLocation, CreatesMissingParentFolders)
+TEST_F (SettingsRecordLocation, CreatesMissingParentFolders)
 {
     ASSERT_FALSE (home.getChildFile (".config").exists());
 

@@ -65,12 +65,12 @@ const WriteCase writeCases[] = {
     { "modifier outside the enumeration", {}, { { ModifierAction::addPitchPoints, static_cast<ModifierKind> (7) } }, "{}", R"({"addPitchPoints":"ctrl"})" },
 };
 
-class ShortcutWrite : public testing::TestWithParam<WriteCase>
+class ShortcutJsonWrite : public testing::TestWithParam<WriteCase>
 {
 };
 } // namespace
 
-TEST_P (ShortcutWrite, WritesOnlyTheDifferences)
+TEST_P (ShortcutJsonWrite, WritesOnlyTheDifferences)
 {
     const auto& c = GetParam();
     ShortcutTable table;
@@ -94,9 +94,9 @@ TEST_P (ShortcutWrite, WritesOnlyTheDifferences)
     EXPECT_EQ (asJson (modifiers), normalised (c.modifiers));
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ShortcutWrite, testing::ValuesIn (writeCases), [] (const auto& info) { return "case" + std::to_string (info.index); });
+INSTANTIATE_TEST_SUITE_P (Cases, ShortcutJsonWrite, testing::ValuesIn (writeCases), [] (const auto& info) { return "case" + std::to_string (info.index); });
 
-TEST (ShortcutWrite, IgnoresFlagNameAndCategory)
+TEST (ShortcutJsonWrite, IgnoresFlagNameAndCategory)
 {
     ShortcutTable table;
     auto& binding = table.bindings.at (5);
@@ -107,7 +107,7 @@ TEST (ShortcutWrite, IgnoresFlagNameAndCategory)
     EXPECT_EQ (asJson (table.writeShortcuts()), "{}");
 }
 
-TEST (ShortcutWrite, SkipsBindingsWithoutDefault)
+TEST (ShortcutJsonWrite, SkipsBindingsWithoutDefault)
 {
     ShortcutTable table;
     table.setBinding (19, 'x', 0, false, "LFO Dialog", "Editing");
@@ -117,7 +117,7 @@ TEST (ShortcutWrite, SkipsBindingsWithoutDefault)
     EXPECT_EQ (asJson (table.writeShortcuts()), "{}");
 }
 
-TEST (ShortcutWrite, LeavesTheTableUnchanged)
+TEST (ShortcutJsonWrite, LeavesTheTableUnchanged)
 {
     ShortcutTable table;
     table.bindings.at (0).key = 'q';
@@ -185,7 +185,7 @@ const ReadCase readCases[] = {
     { "modifiers as a string", "{}", R"("shift")", "{}", "{}" },
 };
 
-class ShortcutRead : public testing::TestWithParam<ReadCase>
+class ShortcutJsonRead : public testing::TestWithParam<ReadCase>
 {
 };
 
@@ -218,7 +218,7 @@ void expectUnchangedApartFromKeys (const ShortcutTable& table)
 }
 } // namespace
 
-TEST_P (ShortcutRead, AppliesTheObjectsToTheBindings)
+TEST_P (ShortcutJsonRead, AppliesTheObjectsToTheBindings)
 {
     const auto& c = GetParam();
     ShortcutTable table;
@@ -231,9 +231,9 @@ TEST_P (ShortcutRead, AppliesTheObjectsToTheBindings)
     expectUnchangedApartFromKeys (table);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ShortcutRead, testing::ValuesIn (readCases), [] (const auto& info) { return "case" + std::to_string (info.index); });
+INSTANTIATE_TEST_SUITE_P (Cases, ShortcutJsonRead, testing::ValuesIn (readCases), [] (const auto& info) { return "case" + std::to_string (info.index); });
 
-TEST (ShortcutRead, TakesTheFirstCodePointOfTheText)
+TEST (ShortcutJsonRead, TakesTheFirstCodePointOfTheText)
 {
     ShortcutTable table;
     // U+1F600 takes four bytes in UTF-8; the key is the whole code point.
@@ -243,7 +243,7 @@ TEST (ShortcutRead, TakesTheFirstCodePointOfTheText)
     EXPECT_EQ (table.bindings.at (3).altKey, (juce::juce_wchar) 0xC9);
 }
 
-TEST (ShortcutRead, LeavesBindingsThatTheObjectDoesNotName)
+TEST (ShortcutJsonRead, LeavesBindingsThatTheObjectDoesNotName)
 {
     ShortcutTable table;
     table.bindings.at (5).key = 'x';
@@ -257,7 +257,7 @@ TEST (ShortcutRead, LeavesBindingsThatTheObjectDoesNotName)
     EXPECT_EQ (table.modifierBindings.at (0).modifier, ModifierKind::rawctrl);
 }
 
-TEST (ShortcutRead, ProgrammaticObjectsReadLikeParsedOnes)
+TEST (ShortcutJsonRead, ProgrammaticObjectsReadLikeParsedOnes)
 {
     // The settings loader may hand over objects built in code as well as
     // parsed ones; an integer var and an int64 var read alike.

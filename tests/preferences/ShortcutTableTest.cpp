@@ -90,7 +90,7 @@ void expectBuiltInContent (const ShortcutTable& table)
 
 // The process-wide table is shared with every other test of this program,
 // so each test here starts and ends with its built-in content.
-class ProcessShortcutTable : public testing::Test
+class ShortcutTableOfTheProcess : public testing::Test
 {
 protected:
     void SetUp() override { getShortcutTable().restoreBuiltInBindings(); }
@@ -98,14 +98,14 @@ protected:
 };
 } // namespace
 
-TEST_F (ProcessShortcutTable, IsOneObjectWithTheBuiltInContent)
+TEST_F (ShortcutTableOfTheProcess, IsOneObjectWithTheBuiltInContent)
 {
     auto& first = getShortcutTable();
     EXPECT_EQ (&getShortcutTable(), &first);
     expectBuiltInContent (first);
 }
 
-TEST_F (ProcessShortcutTable, ChangesPersistBetweenCalls)
+TEST_F (ShortcutTableOfTheProcess, ChangesPersistBetweenCalls)
 {
     getShortcutTable().bindings.at (5).key = 'x';
     getShortcutTable().modifierBindings.at (1).modifier = ModifierKind::shift;
@@ -202,7 +202,7 @@ TEST (ShortcutTable, BuiltInKeysAreLowerCaseLettersExceptHelp)
     }
 }
 
-TEST (ShortcutActionIds, NameEveryActionAndNothingElse)
+TEST (ShortcutTableActionIds, NameEveryActionAndNothingElse)
 {
     for (const auto& expected : expectedBindings)
         EXPECT_EQ (shortcutActionId (expected.id), expected.idString);
@@ -214,7 +214,7 @@ TEST (ShortcutActionIds, NameEveryActionAndNothingElse)
         EXPECT_EQ (shortcutActionId (outside), "unknown") << outside;
 }
 
-TEST (ModifierActionIds, NameEveryActionAndNothingElse)
+TEST (ShortcutTableModifierActionIds, NameEveryActionAndNothingElse)
 {
     EXPECT_EQ (modifierActionId (static_cast<int32_t> (ModifierAction::highlightSelect)), "highlightSelect");
     EXPECT_EQ (modifierActionId (static_cast<int32_t> (ModifierAction::addPitchPoints)), "addPitchPoints");

@@ -4,7 +4,7 @@
 #include "engine/VoiceBus.h"
 
 #if ! JUCE_WINDOWS
-    #include "../PrivateRuntimeFolder.h"
+    #include "PrivateRuntimeFolder.h"
 
     #include <unistd.h>
 #else
