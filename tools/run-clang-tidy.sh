@@ -45,7 +45,8 @@ failed=0
 while read -r file; do
     log="$logs/$(printf "%s" "$file" | tr / _)"
     if [ -e "$log.failed" ]; then
-        cat "$log"
+        # Without clang's count of the warnings it left out.
+        grep -Ev '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$log" || true
         failed=$((failed + 1))
     fi
 done <"$logs/files"
