@@ -80,8 +80,12 @@ VoiceKnob::Geometry VoiceKnob::geometryFor (int width, int height)
     geometry.unit = (float) geometry.dial / 36.0f;
     geometry.labelHeight = juce::jmin (height, juce::jmax (0, height - geometry.dial));
     geometry.topHeight = height - geometry.labelHeight;
-    geometry.dialX = (float) ((width - geometry.dial) / 2);
-    geometry.dialY = (float) ((geometry.topHeight - geometry.dial) / 2);
+
+    // The dial's corner sits on whole pixels.
+    const int dialLeft = (width - geometry.dial) / 2;
+    const int dialTop = (geometry.topHeight - geometry.dial) / 2;
+    geometry.dialX = (float) dialLeft;
+    geometry.dialY = (float) dialTop;
     geometry.centreX = geometry.dialX + (float) geometry.dial / 2.0f;
     geometry.centreY = geometry.dialY + (float) geometry.dial / 2.0f;
     geometry.radius = (float) geometry.dial / 2.0f - 2.5f * geometry.unit;

@@ -113,13 +113,14 @@ int renderVectors (const float* const* channels, int numChannels, float channelS
     auto renderAt = [&] (int offset, auto vectorCount) noexcept {
         constexpr int vectors = decltype (vectorCount)::value;
         Vector sums[(size_t) vectors];
+        auto sampleOf = [offset] (int v) noexcept { return offset + v * width; };
 
         for (int v = 0; v < vectors; ++v)
-            sums[v] = Lanes::load (source (0) + offset + v * width);
+            sums[v] = Lanes::load (source (0) + sampleOf (v));
 
         for (int channel = 1; channel < mixedChannels; ++channel)
             for (int v = 0; v < vectors; ++v)
-                sums[v] = Lanes::add (sums[v], Lanes::load (source (channel) + offset + v * width));
+                sums[v] = Lanes::add (sums[v], Lanes::load (source (channel) + sampleOf (v)));
 
         for (int v = 0; v < vectors; ++v)
         {
@@ -129,7 +130,7 @@ int renderVectors (const float* const* channels, int numChannels, float channelS
             if constexpr (trimmed)
                 sums[v] = Lanes::multiply (sums[v], trim);
 
-            Lanes::store (destination + offset + v * width, sums[v]);
+            Lanes::store (destination + sampleOf (v), sums[v]);
             peaks[v] = Lanes::larger (Lanes::magnitude (sums[v]), peaks[v]);
         }
     };

@@ -55,7 +55,7 @@ bool writeAll (HANDLE file, const char* data, size_t size)
 SettingsFileAccess::ReadResult SettingsFileAccess::readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& bytes)
 {
     bytes.reset();
-    const auto path = file.getFullPathName();
+    const auto& path = file.getFullPathName();
     const auto attributes = GetFileAttributesW (path.toWideCharPointer());
 
     if (attributes == INVALID_FILE_ATTRIBUTES)
@@ -88,7 +88,7 @@ SettingsFileAccess::ReadResult SettingsFileAccess::readRegularFile (const juce::
 
 bool SettingsFileAccess::replaceDurably (const juce::File& file, const juce::MemoryBlock& bytes)
 {
-    const auto targetPath = file.getFullPathName();
+    const auto& targetPath = file.getFullPathName();
     const auto attributes = GetFileAttributesW (targetPath.toWideCharPointer());
 
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)

@@ -103,7 +103,7 @@ void SettingsJsonWriter::writeString (const juce::String& text)
 
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
-        const auto c = static_cast<uint32_t> (p.getAndAdvance());
+        const auto c = static_cast<uint32_t> (p.getAndAdvance()); // NOLINT(bugprone-signed-char-misuse): a decoded code point, never negative
 
         switch (c)
         {

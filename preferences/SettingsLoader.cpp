@@ -20,7 +20,7 @@ constexpr int64_t maxMemberComparisons = 1 << 24;
 
 // Settings files are a few kilobytes; the bound only keeps a huge file (or one
 // that never ends) from holding up the paint or exhausting memory.
-constexpr size_t maxFileBytes = 16 * 1024 * 1024;
+constexpr size_t maxFileBytes = size_t { 16 } * 1024 * 1024;
 
 // Follows the parser's view of the first top-level value: brackets and commas
 // inside strings (quoted with " or ', with backslash escapes) don't count,

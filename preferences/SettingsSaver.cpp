@@ -21,7 +21,7 @@ juce::var number (float value) { return static_cast<double> (value); }
 juce::var numberObject (const SharedSettings::NumberMap& map)
 {
     auto* object = new juce::DynamicObject();
-    const juce::var result (object);
+    juce::var result (object);
 
     for (const auto& [name, value] : map)
         object->setProperty (name, number (value));

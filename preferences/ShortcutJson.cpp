@@ -58,7 +58,7 @@ ModifierKind readModifierKind (const juce::var& value)
 juce::var ShortcutTable::writeShortcuts() const
 {
     auto* result = new juce::DynamicObject();
-    const juce::var resultVar (result);
+    juce::var resultVar (result);
 
     for (const auto& [id, binding] : bindings)
     {
@@ -111,7 +111,7 @@ void ShortcutTable::readShortcuts (const juce::var& shortcuts)
 juce::var ShortcutTable::writeModifiers() const
 {
     auto* result = new juce::DynamicObject();
-    const juce::var resultVar (result);
+    juce::var resultVar (result);
 
     for (const auto& [id, binding] : modifierBindings)
         if (binding.modifier != binding.defaultModifier)

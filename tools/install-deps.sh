@@ -13,7 +13,7 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recomme
     build-essential cmake ninja-build pkg-config git ca-certificates \
     juce-modules-source \
     libgtest-dev libgmock-dev libbenchmark-dev \
-    clang-14 libclang-rt-14-dev clang-format-14 \
+    clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 \
     xvfb x11-apps imagemagick libxtst-dev \
     ardour \
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine64 fonts-wine \

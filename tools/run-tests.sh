@@ -1,7 +1,8 @@
 #!/bin/sh
-# Runs every test: the Release tests, the module in Ardour, the sanitizer
-# builds, the fuzzers and the Windows module under Wine. Each stage builds into
-# its own folder under build/; the Ardour stage reuses the Release build.
+# Runs every test: the Release tests, clang-tidy, the module in Ardour, the
+# sanitizer builds, the fuzzers and the Windows module under Wine. Each stage
+# builds into its own folder under build/; the clang-tidy and Ardour stages
+# reuse the Release build.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -21,6 +22,9 @@ cmake --build build/tests -j "$jobs"
 # The host tests open the editor in a real window, so the tests get an X
 # server of their own.
 xvfb-run -a ctest --test-dir build/tests -j "$jobs" --output-on-failure
+
+stage "clang-tidy over the project's own code in the Release build"
+sh tools/run-clang-tidy.sh build/tests "$jobs"
 
 stage "Ardour 7: the Release module scanned, played, saved and reopened in a real DAW"
 sh tools/test-in-ardour.sh build/tests

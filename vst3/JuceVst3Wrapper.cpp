@@ -8,4 +8,4 @@
 #define SMTG_EXPORT_SYMBOL
 #define GetPluginFactory getJucePluginFactory
 
-#include <juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp>
+#include <juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp> // NOLINT(bugprone-suspicious-include): the client compiled in place, as above

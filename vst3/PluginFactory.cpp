@@ -4,6 +4,7 @@
 #include "vst3/PluginCompatibility.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <pluginterfaces/vst/vsttypes.h>
 
 using namespace Steinberg;

@@ -261,7 +261,7 @@ void restate (const juce::File& sessionFile, const juce::String& bus, const juce
 int main (int argc, char** argv)
 {
     const juce::StringArray args (argv + 1, argc - 1);
-    const auto command = args[0];
+    const auto& command = args[0];
 
     if (command == "scan" && args.size() == 2)
         checkScan (juce::File (args[1]));

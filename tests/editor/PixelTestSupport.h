@@ -25,7 +25,7 @@ inline juce::Colour blendedOver (juce::Colour top, juce::Colour under)
     if (alpha <= 0.0f)
         return juce::Colours::transparentBlack;
 
-    const auto mix = [&] (juce::uint8 t, juce::uint8 u) { return (juce::uint8) std::lround ((t * a + u * underWeight) / alpha); };
+    const auto mix = [&] (juce::uint8 t, juce::uint8 u) { return (juce::uint8) std::lround (((float) t * a + (float) u * underWeight) / alpha); };
 
     return juce::Colour::fromRGBA (mix (top.getRed(), under.getRed()),
                                    mix (top.getGreen(), under.getGreen()),

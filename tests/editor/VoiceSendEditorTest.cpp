@@ -554,7 +554,7 @@ TEST (VoiceSendEditorFirstPaint, CreatesTheSettingsFileWithANewSessionId)
 
     EXPECT_EXIT (
         {
-            const auto home = useTemporarySettingsHome();
+            const auto& home = useTemporarySettingsHome();
             const auto settingsFile = home.getChildFile (".config/Corvantine/settings.json");
 
             auto createdBeforePaint = true;

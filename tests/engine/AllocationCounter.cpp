@@ -62,10 +62,13 @@ bool AllocationCounter::countsMalloc() noexcept
     #if defined(__GLIBC__)
 extern "C"
 {
+    // glibc's own allocator, under the names it exports for this.
+    // NOLINTBEGIN(bugprone-reserved-identifier)
     void* __libc_malloc (size_t);
     void* __libc_calloc (size_t, size_t);
     void* __libc_realloc (void*, size_t);
     void __libc_free (void*);
+    // NOLINTEND(bugprone-reserved-identifier)
 
     void* malloc (size_t size)
     {

@@ -74,7 +74,7 @@ private:
     char awaitReply()
     {
         char reply = 0;
-        return read (replyPipe, &reply, 1) == 1 ? reply : 0;
+        return read (replyPipe, &reply, 1) == 1 ? reply : '\0';
     }
 
     [[noreturn]] static void run (const PlantedObject& object, const char* path, const char* target, const Identity* identity, int replies, int commands)

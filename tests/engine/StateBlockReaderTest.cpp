@@ -50,7 +50,7 @@ bool finishesOnASmallStack (std::function<void()> work, int timeoutMilliseconds)
     struct SmallStackThread : juce::Thread
     {
         explicit SmallStackThread (std::function<void()> w)
-            : juce::Thread ("state reader", 256 * 1024)
+            : juce::Thread ("state reader", size_t { 256 } * 1024)
             , work (std::move (w))
         {
         }
@@ -63,7 +63,7 @@ bool finishesOnASmallStack (std::function<void()> work, int timeoutMilliseconds)
 
     if (! thread->waitForThreadToExit (timeoutMilliseconds))
     {
-        thread.release();
+        juce::ignoreUnused (thread.release());
         return false;
     }
 

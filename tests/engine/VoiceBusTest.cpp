@@ -210,7 +210,7 @@ TEST (VoiceBus, SamplesAreCopiedBitForBit)
                             -0.0f,
                             std::numeric_limits<float>::denorm_min() };
     voiceBus.writeBlock (block, 4, 44100.0);
-    EXPECT_EQ (std::memcmp (probe.header().ring, block, sizeof (block)), 0);
+    EXPECT_EQ (std::memcmp (probe.header().ring, block, sizeof (block)), 0); // NOLINT(bugprone-suspicious-memory-comparison): the bits are what is tested
 }
 
 TEST (VoiceBus, ConflictsCountOnceForEachBlockThatFindsAnotherWriter)

@@ -297,7 +297,7 @@ TEST_F (VoiceSendProcessorBlocks, TheHostsBufferComesBackBitForBit)
             process (buffer);
 
             for (int channel = 0; channel < numChannels; ++channel)
-                ASSERT_EQ (std::memcmp (buffer.getReadPointer (channel), original.getReadPointer (channel), 256 * sizeof (float)), 0)
+                ASSERT_EQ (std::memcmp (buffer.getReadPointer (channel), original.getReadPointer (channel), 256 * sizeof (float)), 0) // NOLINT(bugprone-suspicious-memory-comparison): the bits are what is tested
                     << numChannels << " channels, channel " << channel;
         }
     }

@@ -33,7 +33,7 @@ juce::String describe (const juce::File& path)
     {
         char target[4096] = {};
         juce::ignoreUnused (readlink (name, target, sizeof (target) - 1));
-        return text + " link to " + target;
+        return text + " link to " + juce::String::fromUTF8 (target);
     }
 
     if (S_ISREG (info.st_mode))

@@ -11,7 +11,7 @@ namespace
 juce::StringArray importedDllNames (HMODULE image)
 {
     // With DONT_RESOLVE_DLL_REFERENCES the handle's low bits are flags.
-    const auto* base = reinterpret_cast<const unsigned char*> (reinterpret_cast<uintptr_t> (image) & ~(uintptr_t) 3);
+    const auto* base = reinterpret_cast<const unsigned char*> (image) - (reinterpret_cast<uintptr_t> (image) & 3);
     const auto* dosHeader = reinterpret_cast<const IMAGE_DOS_HEADER*> (base);
     const auto* ntHeaders = reinterpret_cast<const IMAGE_NT_HEADERS*> (base + dosHeader->e_lfanew);
     const auto& directory = ntHeaders->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
