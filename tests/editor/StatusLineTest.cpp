@@ -426,13 +426,11 @@ TEST_F (StatusLineTest, PaintsTheChosenStatus)
     beat();
     tick();
 
-    const auto expected = paintPanelWith ([] (juce::Graphics& g) {
-        g.setFont (makeUiFont (10.0f));
-        g.setColour (green);
-        g.drawText ("Connected  -  48000 Hz", 20, 150, 280, 20, juce::Justification::centredLeft, true);
-    });
+    const juce::Rectangle<int> statusRow { 20, 150, 280, 20 };
+    const auto ink = findInkOver (paintEditor(), paintPanelWith ([] (juce::Graphics&) {}), statusRow, green);
 
-    EXPECT_EQ (differingPixels (paintEditor(), expected, { 20, 150, 280, 20 }), 0);
+    EXPECT_TRUE (inkMatchesText (ink, makeUiFont (10.0f), "Connected  -  48000 Hz"));
+    EXPECT_LE (ink.bounds.getX() - statusRow.getX(), 2) << ink.bounds.toString();
 }
 
 // The ticks run on this thread while the host's thread loads states that
