@@ -61,7 +61,17 @@ struct Ink
     int offColourPixels = 0;
 };
 
-inline Ink findInk (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+// What one pixel says of a drawing: whether the drawing touched it, whether it
+// covers it by at least half, and whether it is off the drawing's colour there.
+struct InkPixel
+{
+    bool touched = false;
+    bool solid = false;
+    bool offColour = false;
+};
+
+template <typename ReadPixel>
+Ink gatherInk (juce::Rectangle<int> area, ReadPixel&& readPixel)
 {
     Ink ink;
 
@@ -69,19 +79,19 @@ inline Ink findInk (const juce::Image& image, juce::Rectangle<int> area, juce::C
     {
         for (int x = area.getX(); x < area.getRight(); ++x)
         {
-            const auto pixel = image.getPixelAt (x, y);
+            const InkPixel pixel = readPixel (x, y);
 
-            if (pixel.getAlpha() == 0)
+            if (! pixel.touched)
                 continue;
 
             const juce::Rectangle<int> here (x, y, 1, 1);
             ink.bounds = ink.bounds.isEmpty() ? here : ink.bounds.getUnion (here);
 
-            if (pixel.getAlpha() >= 128)
+            if (pixel.solid)
             {
                 ++ink.solidPixels;
 
-                if (! coloursNear (pixel.withAlpha (colour.getAlpha()), colour, 4))
+                if (pixel.offColour)
                     ++ink.offColourPixels;
             }
         }
@@ -90,51 +100,47 @@ inline Ink findInk (const juce::Image& image, juce::Rectangle<int> area, juce::C
     return ink;
 }
 
+inline Ink findInk (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    return gatherInk (area, [&] (int x, int y) {
+        const auto pixel = image.getPixelAt (x, y);
+        return InkPixel { pixel.getAlpha() != 0,
+                          pixel.getAlpha() >= 128,
+                          ! coloursNear (pixel.withAlpha (colour.getAlpha()), colour, 4) };
+    });
+}
+
+// How far `pixel` moved from `under` towards `colour`, measured on the channel
+// where the colour and `under` lie furthest apart.
+inline float coverageTowards (juce::Colour pixel, juce::Colour under, juce::Colour colour)
+{
+    const int channels[][3] = { { pixel.getRed(), under.getRed(), colour.getRed() },
+                                { pixel.getGreen(), under.getGreen(), colour.getGreen() },
+                                { pixel.getBlue(), under.getBlue(), colour.getBlue() } };
+    const auto* widest = &channels[0];
+
+    for (const auto& channel : channels)
+        if (std::abs (channel[2] - channel[1]) > std::abs ((*widest)[2] - (*widest)[1]))
+            widest = &channel;
+
+    const auto span = (*widest)[2] - (*widest)[1];
+    return span == 0 ? 0.0f : juce::jlimit (0.0f, 1.0f, (float) ((*widest)[0] - (*widest)[1]) / (float) span);
+}
+
 // The same for a drawing of `colour` over a picture: every pixel that differs
 // from `background` (the picture without the drawing) is ink, and how far it
 // moved from the background towards the colour is its coverage.
 inline Ink findInkOver (const juce::Image& image, const juce::Image& background, juce::Rectangle<int> area, juce::Colour colour)
 {
-    Ink ink;
+    return gatherInk (area, [&] (int x, int y) {
+        const auto pixel = image.getPixelAt (x, y);
+        const auto under = background.getPixelAt (x, y);
+        const auto coverage = coverageTowards (pixel, under, colour);
 
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-    {
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto pixel = image.getPixelAt (x, y);
-            const auto under = background.getPixelAt (x, y);
-
-            if (coloursNear (pixel, under, 1))
-                continue;
-
-            const juce::Rectangle<int> here (x, y, 1, 1);
-            ink.bounds = ink.bounds.isEmpty() ? here : ink.bounds.getUnion (here);
-
-            // Measured on the channel where the colour and the background
-            // lie furthest apart.
-            const int channels[][3] = { { pixel.getRed(), under.getRed(), colour.getRed() },
-                                        { pixel.getGreen(), under.getGreen(), colour.getGreen() },
-                                        { pixel.getBlue(), under.getBlue(), colour.getBlue() } };
-            const auto* widest = &channels[0];
-
-            for (const auto& channel : channels)
-                if (std::abs (channel[2] - channel[1]) > std::abs ((*widest)[2] - (*widest)[1]))
-                    widest = &channel;
-
-            const auto span = (*widest)[2] - (*widest)[1];
-            const auto coverage = span == 0 ? 0.0f : juce::jlimit (0.0f, 1.0f, (float) ((*widest)[0] - (*widest)[1]) / (float) span);
-
-            if (coverage >= 0.5f)
-            {
-                ++ink.solidPixels;
-
-                if (! coloursNear (pixel, blendedOver (colour.withMultipliedAlpha (coverage), under), 4))
-                    ++ink.offColourPixels;
-            }
-        }
-    }
-
-    return ink;
+        return InkPixel { ! coloursNear (pixel, under, 1),
+                          coverage >= 0.5f,
+                          ! coloursNear (pixel, blendedOver (colour.withMultipliedAlpha (coverage), under), 4) };
+    });
 }
 
 // The bounds of the outlines of `text` set in `font`: what rendering it may
