@@ -104,9 +104,11 @@ inline Ink findInk (const juce::Image& image, juce::Rectangle<int> area, juce::C
 {
     return gatherInk (area, [&] (int x, int y) {
         const auto pixel = image.getPixelAt (x, y);
-        return InkPixel { pixel.getAlpha() != 0,
-                          pixel.getAlpha() >= 128,
-                          ! coloursNear (pixel.withAlpha (colour.getAlpha()), colour, 4) };
+
+        if (pixel.getAlpha() < 128)
+            return InkPixel { pixel.getAlpha() != 0 };
+
+        return InkPixel { true, true, ! coloursNear (pixel.withAlpha (colour.getAlpha()), colour, 4) };
     });
 }
 
@@ -135,11 +137,16 @@ inline Ink findInkOver (const juce::Image& image, const juce::Image& background,
     return gatherInk (area, [&] (int x, int y) {
         const auto pixel = image.getPixelAt (x, y);
         const auto under = background.getPixelAt (x, y);
+
+        if (coloursNear (pixel, under, 1))
+            return InkPixel {};
+
         const auto coverage = coverageTowards (pixel, under, colour);
 
-        return InkPixel { ! coloursNear (pixel, under, 1),
-                          coverage >= 0.5f,
-                          ! coloursNear (pixel, blendedOver (colour.withMultipliedAlpha (coverage), under), 4) };
+        if (coverage < 0.5f)
+            return InkPixel { true };
+
+        return InkPixel { true, true, ! coloursNear (pixel, blendedOver (colour.withMultipliedAlpha (coverage), under), 4) };
     });
 }
 
